@@ -1,0 +1,137 @@
+// The main window's logic: game state, start-up, window events, redraw chain, menus, walking.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "maze/grid.h"
+#include "maze/maze.h"
+#include "maze/tables.h"
+#include "platform/clock.h"
+#include "platform/gdi.h"
+#include "platform/host.h"
+#include "render/primitives.h"
+
+namespace tessary {
+
+// Key codes that Form_KeyDown knows.
+constexpr int kKeyPageUp = 33;
+constexpr int kKeyPageDown = 34;
+constexpr int kKeyEnd = 35;
+constexpr int kKeyHome = 36;
+constexpr int kKeyLeft = 37;
+constexpr int kKeyUp = 38;
+constexpr int kKeyRight = 39;
+constexpr int kKeyDown = 40;
+constexpr int kKeyPad1 = 97;  // keypad 1 to 9 are 97 to 105
+
+// Phases of the drawing chain.
+constexpr std::uint8_t kPhaseLayout = 0;
+constexpr std::uint8_t kPhaseIdle = 5;
+constexpr std::uint8_t kPhaseClosing = 6;
+
+constexpr double kSearchBudgetSeconds = 0.25;
+
+class frmTessary {
+ public:
+  // The host must outlive the window logic. The search limit is the 0.25 s budget in the game;
+  // tools and tests may ask for an exact number of candidates instead.
+  frmTessary(Host& host, Clock& clock, SearchLimit searchLimit = SearchLimit::Budget(
+                                                kSearchBudgetSeconds));
+
+  // Window events.
+  void Form_Load();
+  void Form_Resize();
+  void Form_Paint();
+  void Form_Unload();
+  void vsrTilt_Change();
+  void vsrTilt_Scroll();
+  void Form_KeyDown(int& keyCode, int shift);
+
+  // Menus.
+  void mnuActionItem_Click(int index);
+  void mnuStyleItem_Click(int index);
+  void mnuAbout_Click();
+
+  // Scene dispatch and the two scene routines. RunScene drives the steps of a chain from a
+  // loop, one step per pass, so the call depth stays bounded however often a drawing restarts.
+  void RunScene();
+
+  // --- Game state, public so that tests and tools can read it. ---
+  bool mRunning = false;
+  std::uint8_t mPhase = 0;
+  bool mRedraw = false;
+  bool mNewLayout = false;
+  bool mMinimized = false;
+  std::string mSeedText;
+  double mTilt = 45.0;
+  bool mHintShown = false;
+  bool mArrived = false;
+
+  ByteGrid mGrid;
+  ByteGrid mTrail;
+  StepStack mStepStack;
+
+  int mCols = 0, mRows = 0;
+  int mLastCol = 0, mLastRow = 0;
+  int mCellCount = 0;
+  int mPlayerCol = 0, mPlayerRow = 0;
+  double mPlayerX = 0.0, mPlayerY = 0.0;
+
+  double mSinTilt = 0.0, mCosTilt = 0.0;
+  double mMazeWidth = 0.0, mMazeHeight = 0.0;
+  double mScaleX = 0.0, mScaleY = 0.0;
+  double mShiftX = 0.0;
+  double mViewDistance = 0.0;
+
+  // Tile shapes of one grid period: slot 0..5, corner 0..3.
+  MazePoint mTileTemplate[6][4]{};
+  MazePoint mJointTemplate[4][3]{};
+  MazePoint mTileWork[6][4]{};
+  int mScanRow = 0, mScanCol = 0;
+  double mScanY = 0.0;
+  std::uint8_t mScanBand = 0;
+
+  bool mUsePalette = false;
+  gdi::HPALETTE mPalette = 0;
+  gdi::HPALETTE mOldPalette = 0;
+  int mPenColor = 0;
+
+  StartupTables mTables;  // mMixTableA/B, step tables, mColors, mSqrt3
+
+  // Derived views of the state above.
+  Projection CurrentProjection() const;
+  Surface CurrentSurface();   // reads the base line from the window now
+  bool HexStyle() const;      // Style item 0 checked
+
+  // How many times a step has run, by phase, and the deepest nesting of RunScene; for tests.
+  int StepDepth() const { return depth_; }
+  int MaxStepDepth() const { return maxDepth_; }
+
+ private:
+  // One step of the chain, chosen by mPhase; returns true when the chain goes on.
+  bool RunSquareScene();
+  bool RunHexScene();
+  bool LayoutStep(bool hex);  // phase 0, shared by both scenes
+  bool SquareFloorStep();
+  bool SquareRowStep();
+  bool HexTemplateStep();
+  bool HexStripStep();
+  bool HexBoundaryStep();
+  bool HexRowStep();
+  void FinishRun(bool hex);
+  // After a step: yield, then decide. rowStep: the step was a row step (it may finish).
+  bool YieldAndContinue(bool rowStep);
+  void SelectGamePalette();
+  void RestorePalette();
+  void ResetPlayer(bool hex);
+  void ResetTrail();
+
+  Host& host_;
+  Clock& clock_;
+  SearchLimit searchLimit_;
+  int depth_ = 0;
+  int maxDepth_ = 0;
+};
+
+}  // namespace tessary

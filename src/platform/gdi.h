@@ -1,0 +1,146 @@
+// Our device context: a persistent 32-bit framebuffer with the drawing calls the game uses.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gdi {
+
+// A colour reference as the drawing calls take it: 0x00BBGGRR for an RGB value, or
+// 0x01000000 | index for an entry of the palette selected at fill time.
+using COLORREF = std::uint32_t;
+
+constexpr COLORREF RGB(int r, int g, int b) {
+  return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+}
+constexpr COLORREF PALETTEINDEX(int index) {
+  return 0x01000000u + static_cast<COLORREF>(index & 0xFFFF);
+}
+constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
+constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
+
+// One framebuffer pixel: 0xFFRRGGBB, the layout of QImage::Format_RGB32.
+using Pixel = std::uint32_t;
+constexpr Pixel ToPixel(COLORREF rgb) {
+  return 0xFF000000u | (static_cast<Pixel>(GetRValue(rgb)) << 16) |
+         (static_cast<Pixel>(GetGValue(rgb)) << 8) | static_cast<Pixel>(GetBValue(rgb));
+}
+
+struct POINT {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  friend bool operator==(const POINT&, const POINT&) = default;
+};
+
+// Device capability indices.
+constexpr int BITSPIXEL = 12;
+constexpr int PLANES = 14;
+constexpr int NUMCOLORS = 24;
+
+// Polygon fill modes, pen styles, palette entry flags.
+constexpr int ALTERNATE = 1;
+constexpr int WINDING = 2;
+constexpr int PS_SOLID = 0;
+constexpr std::uint8_t PC_NOCOLLAPSE = 4;
+
+struct PALETTEENTRY {
+  std::uint8_t peRed = 0;
+  std::uint8_t peGreen = 0;
+  std::uint8_t peBlue = 0;
+  std::uint8_t peFlags = 0;
+};
+
+struct LOGPALETTE {
+  std::uint16_t palVersion = 0x300;
+  std::vector<PALETTEENTRY> palPalEntry;  // palNumEntries is its size
+};
+
+// Handles to drawing objects. 0 is the null handle; every creation can fail and give it.
+using HGDIOBJ = std::uint32_t;
+using HBRUSH = HGDIOBJ;
+using HPEN = HGDIOBJ;
+using HRGN = HGDIOBJ;
+using HPALETTE = HGDIOBJ;
+
+// What a drawing did, for tests that check the exact sequence of faces and segments.
+struct Operation {
+  enum class Kind { Fill, Line };
+  Kind kind = Kind::Fill;
+  std::vector<POINT> points;  // a fill's polygon corners, or a line's two end points
+  COLORREF color = 0;         // as handed to the brush or pen (RGB or PALETTEINDEX)
+  Pixel pixel = 0;            // the colour that reached the framebuffer
+  int width = 0;              // pen width of a line
+};
+
+// Which creations a test makes fail.
+enum class ObjectKind { Brush, Pen, Region, Palette };
+
+class DeviceContext {
+ public:
+  DeviceContext();
+  DeviceContext(int width, int height);
+  ~DeviceContext();
+  DeviceContext(const DeviceContext&) = delete;
+  DeviceContext& operator=(const DeviceContext&) = delete;
+
+  // Framebuffer: width x height pixels, row-major, stride == width. Resizing keeps what
+  // still fits and fills the new area with the background colour.
+  void Resize(int width, int height);
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  Pixel* Pixels() { return pixels_.data(); }
+  const Pixel* Pixels() const { return pixels_.data(); }
+  Pixel PixelAt(int x, int y) const;  // 0 outside the framebuffer
+  void SetBackground(COLORREF rgb) { background_ = rgb; }
+  COLORREF Background() const { return background_; }
+  void Clear();  // fills the whole framebuffer with the background colour
+
+  // Device capabilities; the default is a 32-bit display (1 plane, 32 bits, -1 colours).
+  int GetDeviceCaps(int index) const;
+  void SetDeviceCaps(int index, int value);
+
+  // Drawing objects.
+  HPALETTE CreatePalette(const LOGPALETTE& palette);
+  HPALETTE SelectPalette(HPALETTE palette, bool forceBackground);  // returns the one replaced
+  unsigned RealizePalette();
+  HBRUSH CreateSolidBrush(COLORREF color);
+  HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
+  bool FillRgn(HRGN region, HBRUSH brush);
+  HPEN CreatePen(int style, int width, COLORREF color);
+  HGDIOBJ SelectObject(HGDIOBJ object);  // pens; returns the one replaced
+  bool MoveToEx(int x, int y, POINT* previous);
+  bool LineTo(int x, int y);
+  bool DeleteObject(HGDIOBJ object);
+
+  // Brushes, pens and regions alive now (palettes are counted apart: the game keeps its own).
+  int LiveObjectCount() const;
+  int LivePaletteCount() const;
+  // The next `count` creations of that kind fail (count < 0: all of them, until reset with 0).
+  void FailCreations(ObjectKind kind, int count);
+
+  // The operation log, off by default.
+  void SetLogging(bool on);
+  const std::vector<Operation>& Log() const;
+  void ClearLog();
+
+  struct Impl;  // object table, palettes, pen state, log
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  COLORREF background_ = RGB(240, 240, 240);
+  std::vector<Pixel> pixels_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Fills the pixels of a polygon into a framebuffer by GDI's rules: the pixels whose centres lie
+// inside by the even-odd rule, closed on the left and top, open on the right and bottom, clipped
+// to the framebuffer. Used by FillRgn; exposed for the rasterizer's own tests and benchmark.
+void FillPolygon(Pixel* pixels, int width, int height, const POINT* points, int count,
+                 Pixel color);
+
+}  // namespace gdi

@@ -1,0 +1,77 @@
+// The window as the game core sees it: inner size, controls, menus, drawing, the event loop.
+#pragma once
+
+#include <string>
+
+#include "platform/gdi.h"
+
+namespace tessary {
+
+// Game menu items (mnuActionItem) and style items (mnuStyleItem).
+constexpr int kActionNew = 0;
+constexpr int kActionHint = 1;
+constexpr int kActionClear = 2;
+constexpr int kActionSeparator = 3;
+constexpr int kActionExit = 4;
+constexpr int kStyleHex = 0;
+constexpr int kStyleSquare = 1;
+
+// The tilt bar's design values.
+constexpr int kTiltMin = 0;
+constexpr int kTiltMax = 60;
+constexpr int kTiltInitial = 45;
+constexpr int kTiltSmallStep = 5;
+constexpr int kTiltLargeStep = 30;
+constexpr int kControlThicknessTwips = 240;  // prompt height, tilt bar width
+
+// The window's initial inner size in twips.
+constexpr int kInitialWidthTwips = 8220;
+constexpr int kInitialHeightTwips = 4875;
+
+// Everything frmTessary asks of its window goes through this interface; the Qt main window
+// implements it for the player, the headless host for tests and tools. Sizes in twips are
+// pixels times TwipsPerPixel().
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The window.
+  virtual int TwipsPerPixel() const = 0;  // 15 at 96 dpi
+  virtual int InnerWidthPixels() const = 0;
+  virtual int InnerHeightPixels() const = 0;
+  int InnerWidthTwips() const { return InnerWidthPixels() * TwipsPerPixel(); }
+  int InnerHeightTwips() const { return InnerHeightPixels() * TwipsPerPixel(); }
+  virtual bool IsMinimized() const = 0;
+  virtual void SetCaption(const std::string& caption) = 0;
+  virtual void ClearWindow() = 0;  // fills the device context with the background colour
+  // Forces an immediate repaint of the whole window: raises Form_Paint before returning.
+  virtual void Refresh() = 0;
+  // Shows what has been drawn so far, then handles every pending event and returns.
+  virtual void DoEvents() = 0;
+  virtual gdi::DeviceContext& Dc() = 0;
+  virtual std::string DecimalSeparator() const = 0;  // the locale's, for the seed text
+
+  // txtPrompt: a read-only one-line text box; geometry in twips.
+  virtual void SetPromptText(const std::string& text) = 0;
+  virtual std::string PromptText() const = 0;
+  virtual int PromptHeightTwips() const = 0;
+  virtual void SetPromptGeometry(int leftTw, int topTw, int widthTw) = 0;
+
+  // vsrTilt: a vertical scroll bar, 0 to 60; geometry in twips.
+  virtual int TiltValue() const = 0;
+  virtual int TiltWidthTwips() const = 0;
+  virtual void SetTiltGeometry(int leftTw, int topTw, int heightTw) = 0;
+
+  // Menus.
+  virtual void SetActionItemEnabled(int index, bool enabled) = 0;
+  virtual bool ActionItemEnabled(int index) const = 0;
+  virtual void SetStyleItemChecked(int index, bool checked) = 0;
+  virtual bool StyleItemChecked(int index) const = 0;
+
+  // Services.
+  virtual void Beep() = 0;
+  virtual void ShowAbout() = 0;  // modal; returns when the dialog is closed
+  virtual void EndProgram() = 0;  // ends the program at once, without further window events
+};
+
+}  // namespace tessary

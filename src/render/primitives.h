@@ -1,0 +1,61 @@
+// Projection of maze space to window pixels, filled faces and mark lines.
+#pragma once
+
+#include <cstdint>
+
+#include "maze/tables.h"
+#include "platform/gdi.h"
+
+namespace tessary {
+
+// A point of the floor plan, maze units.
+struct MazePoint {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+// The eight projection values of the current drawing.
+struct Projection {
+  double mazeWidth = 0.0;
+  double shiftX = 0.0;
+  double mazeHeight = 0.0;
+  double scaleX = 0.0;
+  double scaleY = 0.0;
+  double cosTilt = 0.0;
+  double sinTilt = 0.0;
+  double viewDistance = 0.0;
+};
+
+// Where the primitives draw: the window's device context, the colour choice of the game state
+// (palette or colour table) and the base line, the bottom edge of the drawing area in pixels
+// (inner height less the prompt's height), read from the window when the surface is made.
+struct Surface {
+  gdi::DeviceContext* dc = nullptr;
+  bool usePalette = false;
+  gdi::HPALETTE palette = 0;  // the game palette, selected by the mark routines themselves
+  const ColorTable* colors = nullptr;
+  double base = 0.0;
+};
+
+// The colour handed to GDI for a colour index: PALETTEINDEX with the palette, the colour table
+// entry otherwise. An index outside 0..16 without the palette is a programming error: it
+// asserts in a debug build and gives black, never reading outside the table.
+gdi::COLORREF ColorFor(const Surface& surface, int colorIndex);
+
+gdi::POINT ProjectPoint(double x, double y, double z, const Projection& view, double base);
+
+void FillQuad(const Surface& surface, const gdi::POINT (&points)[4], int colorIndex);
+void FillTriangle(const Surface& surface, const gdi::POINT (&points)[3], int colorIndex);
+
+void DrawQuad(const Surface& surface, const Projection& view, double x1, double y1, double z1,
+              double x2, double y2, double z2, double x3, double y3, double z3, double x4,
+              double y4, double z4, int colorIndex);
+void DrawTriangle(const Surface& surface, const Projection& view, double x1, double y1,
+                  double z1, double x2, double y2, double z2, double x3, double y3, double z3,
+                  int colorIndex);
+
+// A line two pixels wide between two floor points lifted to z = 2, in colour penColor.
+void DrawMarkLine(const Surface& surface, double x1, double y1, double x2, double y2,
+                  const Projection& view, int penColor);
+
+}  // namespace tessary
