@@ -127,6 +127,12 @@ class frmTessary {
   void ResetPlayer(bool hex);
   void ResetTrail();
 
+  // --- Scene routines' own state (scene_common.cpp, square_scene.cpp, hex_scene.cpp) ---
+  bool mGridHex = false;     // the maze on hand was laid out for hexagonal cells
+  bool mDrawingHex = false;  // the routine running the current step is the hexagonal one
+  bool WindowTooSmall() const;
+  // --- end of the scene routines' block ---
+
   Host& host_;
   Clock& clock_;
   SearchLimit searchLimit_;
