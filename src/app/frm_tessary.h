@@ -133,6 +133,10 @@ class frmTessary {
   bool WindowTooSmall() const;
   // --- end of the scene routines' block ---
 
+  // --- Window events' own helpers (frm_tessary.cpp, walking.cpp) ---
+  void EraseGameArrays();  // mGrid, mTrail and mStepStack, on closing
+  // --- end of the window events' block ---
+
   Host& host_;
   Clock& clock_;
   SearchLimit searchLimit_;

@@ -1,0 +1,191 @@
+// The main window's start-up, window events, redraw dispatch and menu commands.
+#include "app/frm_tessary.h"
+
+#include <algorithm>
+
+#include "render/marks.h"
+
+namespace tessary {
+namespace {
+
+constexpr const char* kCaption = "Tessary";
+constexpr const char* kTooSmallPrompt = "窗口太小！";
+
+}  // namespace
+
+frmTessary::frmTessary(Host& host, Clock& clock, SearchLimit searchLimit)
+    : host_(host), clock_(clock), searchLimit_(searchLimit) {}
+
+void frmTessary::Form_Load() {
+  mOldPalette = 0;
+  mRunning = false;
+  mHintShown = false;
+  mArrived = false;
+  mMinimized = false;
+  mPhase = kPhaseLayout;
+
+  host_.SetStyleItemChecked(kStyleHex, false);
+  host_.SetStyleItemChecked(kStyleSquare, true);
+  // Hint and Clear wait for the first complete drawing.
+  host_.SetActionItemEnabled(kActionHint, false);
+  host_.SetActionItemEnabled(kActionClear, false);
+
+  BuildStartupTables(mTables);
+
+  gdi::DeviceContext& dc = host_.Dc();
+  mUsePalette = DecideUsePalette(dc.GetDeviceCaps(gdi::PLANES), dc.GetDeviceCaps(gdi::BITSPIXEL),
+                                 dc.GetDeviceCaps(gdi::NUMCOLORS));
+  if (mUsePalette) mPalette = dc.CreatePalette(BuildGamePalette(mTables.mColors));
+}
+
+bool frmTessary::HexStyle() const { return host_.StyleItemChecked(kStyleHex); }
+
+void frmTessary::Form_Resize() {
+  if (mPhase == kPhaseClosing) return;
+  host_.SetCaption(kCaption);
+
+  if (host_.IsMinimized()) {
+    mMinimized = true;
+    host_.ClearWindow();
+    mPhase = kPhaseIdle;
+    mRunning = false;
+    return;
+  }
+  if (WindowTooSmall()) {
+    mMinimized = false;
+    host_.ClearWindow();
+    mPhase = kPhaseIdle;
+    mRunning = false;
+    host_.SetPromptText(kTooSmallPrompt);
+    return;
+  }
+
+  const int innerW = host_.InnerWidthTwips();
+  const int innerH = host_.InnerHeightTwips();
+  const int promptH = host_.PromptHeightTwips();
+  host_.SetTiltGeometry(innerW - host_.TiltWidthTwips(), 0, innerH - promptH);
+  host_.SetPromptGeometry(0, innerH - promptH, innerW);
+
+  mRedraw = true;
+  mPhase = kPhaseLayout;
+  // A restore keeps the game; so does nothing else, and a window that never had a maze (it was
+  // too small until now) gets its first one even when it comes back from being minimised.
+  if (!mMinimized || mGrid.Empty()) {
+    mNewLayout = true;
+    mArrived = false;
+    mHintShown = false;
+    mSeedText = SecondsToSeedText(clock_.SecondsSinceMidnight(), host_.DecimalSeparator());
+  }
+  mMinimized = false;
+  host_.Refresh();
+}
+
+void frmTessary::Form_Paint() {
+  if (mPhase == kPhaseClosing) return;
+  // A minimised or too small window stays as the resize left it: cleared, nothing drawn.
+  // So does a window that has no maze and none coming.
+  if (host_.IsMinimized() || WindowTooSmall() || (mGrid.Empty() && !mNewLayout)) {
+    mPhase = kPhaseIdle;
+    mRunning = false;
+    return;
+  }
+  host_.SetActionItemEnabled(kActionHint, false);
+  host_.SetActionItemEnabled(kActionClear, false);
+  mRedraw = true;
+  mPhase = kPhaseLayout;
+  if (!mRunning) {
+    mRunning = true;
+    RunScene();
+  }
+}
+
+void frmTessary::Form_Unload() {
+  mPhase = kPhaseClosing;
+  EraseGameArrays();
+}
+
+void frmTessary::EraseGameArrays() {
+  mGrid.Erase();
+  mTrail.Erase();
+  mStepStack.clear();
+  mStepStack.shrink_to_fit();
+}
+
+void frmTessary::vsrTilt_Change() {
+  if (mPhase == kPhaseClosing) return;
+  mTilt = static_cast<double>(90 - host_.TiltValue());
+  mRedraw = true;
+  mPhase = kPhaseLayout;
+  if (!mRunning) Form_Paint();
+}
+
+void frmTessary::vsrTilt_Scroll() {
+  if (mPhase == kPhaseClosing || !mRunning) return;
+  mTilt = static_cast<double>(90 - host_.TiltValue());
+  mRedraw = true;
+  mPhase = kPhaseLayout;
+}
+
+void frmTessary::RunScene() {
+  // A chain loop lower on the stack resumes after its yield and reads mPhase itself.
+  if (depth_ > 0) return;
+  ++depth_;
+  maxDepth_ = std::max(maxDepth_, depth_);
+  while (HexStyle() ? RunHexScene() : RunSquareScene()) {
+  }
+  --depth_;
+}
+
+void frmTessary::mnuActionItem_Click(int index) {
+  if (mPhase == kPhaseClosing) return;
+  switch (index) {
+    case kActionNew:
+      mHintShown = false;
+      Form_Resize();
+      break;
+    case kActionHint: {
+      if (mGrid.Empty()) return;  // no maze yet
+      mHintShown = true;
+      host_.SetPromptText("");
+      const Surface surface = CurrentSurface();
+      const Projection view = CurrentProjection();
+      if (mGridHex) {
+        DrawHexHint(surface, mLastRow, mGrid, view, mTables, mPenColor);
+      } else {
+        DrawSquareHint(surface, mLastRow, mGrid, view, mTables, mPenColor);
+      }
+      break;
+    }
+    case kActionClear:
+      if (mGrid.Empty()) return;  // no maze yet
+      mArrived = false;
+      mHintShown = false;
+      mRedraw = true;
+      mPhase = kPhaseLayout;
+      ResetTrail();
+      ResetPlayer(mGridHex);
+      host_.Refresh();
+      break;
+    case kActionExit:
+      mPhase = kPhaseClosing;
+      EraseGameArrays();
+      host_.EndProgram();
+      break;
+    default:  // the separator
+      break;
+  }
+}
+
+void frmTessary::mnuStyleItem_Click(int index) {
+  if (mPhase == kPhaseClosing) return;
+  const int other = index == kStyleHex ? kStyleSquare : kStyleHex;
+  if ((index != kStyleHex && index != kStyleSquare) || !host_.StyleItemChecked(other)) return;
+  host_.SetStyleItemChecked(index, true);
+  host_.SetStyleItemChecked(other, false);
+  mHintShown = false;
+  Form_Resize();
+}
+
+void frmTessary::mnuAbout_Click() { host_.ShowAbout(); }
+
+}  // namespace tessary

@@ -1,0 +1,53 @@
+// A whole game without a screen: the headless host, a fake clock and the window logic, wired.
+#pragma once
+
+#include "app/frm_tessary.h"
+#include "maze/maze.h"
+#include "platform/clock.h"
+#include "platform/headless_host.h"
+
+namespace tessary {
+
+// Passes the host's events on to the window logic.
+class FormEvents final : public WindowEvents {
+ public:
+  explicit FormEvents(frmTessary& form) : form_(form) {}
+  void Form_Resize() override { form_.Form_Resize(); }
+  void Form_Paint() override { form_.Form_Paint(); }
+  void Form_Unload() override { form_.Form_Unload(); }
+  void vsrTilt_Change() override { form_.vsrTilt_Change(); }
+  void vsrTilt_Scroll() override { form_.vsrTilt_Scroll(); }
+  void Form_KeyDown(int& keyCode, int shift) override { form_.Form_KeyDown(keyCode, shift); }
+  void mnuActionItem_Click(int index) override { form_.mnuActionItem_Click(index); }
+  void mnuStyleItem_Click(int index) override { form_.mnuStyleItem_Click(index); }
+  void mnuAbout_Click() override { form_.mnuAbout_Click(); }
+
+ private:
+  frmTessary& form_;
+};
+
+// Tests, tools and benchmarks start a game the same way: construct, then Start.
+struct HeadlessGame {
+  // The clock reads `seconds` at every resize unless a test changes it; the seed search runs
+  // exactly `limit`'s candidates (one by default, so that tests stay fast).
+  explicit HeadlessGame(SearchLimit limit = SearchLimit::Candidates(1), double seconds = 36000.5);
+  HeadlessGame(const HeadlessGame&) = delete;
+  HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+  // Form_Load, then shows the window at this inner size: the resize and the paint of a window
+  // being shown, delivered through the event loop until everything is drawn.
+  void Start(int widthPx, int heightPx);
+
+  // Delivers everything pending (the drawings that events start run to their end).
+  void RunUntilIdle() { host.RunUntilIdle(); }
+
+  // A key as the window would deliver it; true when the game consumed it.
+  bool Key(int keyCode);
+
+  HeadlessHost host;
+  FakeClock clock;
+  frmTessary form;
+  FormEvents events;
+};
+
+}  // namespace tessary

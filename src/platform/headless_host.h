@@ -1,0 +1,170 @@
+// A window without a screen: controls as plain fields, a device context, scripted events.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/gdi.h"
+#include "platform/host.h"
+
+namespace tessary {
+
+// The handlers a window delivers its events to. The game's window logic is reached through
+// this interface so that the platform layer needs nothing from the app.
+class WindowEvents {
+ public:
+  virtual ~WindowEvents() = default;
+  virtual void Form_Resize() = 0;
+  virtual void Form_Paint() = 0;
+  virtual void Form_Unload() = 0;
+  virtual void vsrTilt_Change() = 0;
+  virtual void vsrTilt_Scroll() = 0;
+  virtual void Form_KeyDown(int& keyCode, int shift) = 0;
+  virtual void mnuActionItem_Click(int index) = 0;
+  virtual void mnuStyleItem_Click(int index) = 0;
+  virtual void mnuAbout_Click() = 0;
+};
+
+// One event of the script.
+struct WindowEvent {
+  enum class Kind {
+    Resize,      // a, b: the new inner size in pixels (also un-minimises, like maximise)
+    Minimize,
+    Restore,     // back from minimised at the size the window had
+    Paint,       // an exposure
+    TiltChange,  // a: the bar's new value (a click, a key, the end of a drag)
+    TiltScroll,  // a: the thumb's value while it is dragged
+    ActionClick, // a: Game menu item; a disabled item is not delivered, as on a real menu
+    StyleClick,  // a: Style menu item
+    About,
+    Key,         // a: key code; not consumed keys go on to the focused control
+    Close,
+  };
+  Kind kind = Kind::Paint;
+  int a = 0;
+  int b = 0;
+};
+
+// What happened to one delivered key.
+struct KeyRecord {
+  int keyCode = 0;
+  bool consumed = false;
+};
+
+class HeadlessHost final : public Host {
+ public:
+  // Starts at the game's initial inner size (8220 x 4875 twips).
+  HeadlessHost();
+  HeadlessHost(int widthPx, int heightPx);
+
+  void Attach(WindowEvents& events) { events_ = &events; }
+
+  // --- Host ---
+  int TwipsPerPixel() const override { return twipsPerPixel; }
+  int InnerWidthPixels() const override { return widthPx_; }
+  int InnerHeightPixels() const override { return heightPx_; }
+  bool IsMinimized() const override { return minimized_; }
+  void SetCaption(const std::string& text) override { caption = text; }
+  void ClearWindow() override;
+  void Refresh() override;
+  void DoEvents() override;
+  gdi::DeviceContext& Dc() override { return dc_; }
+  std::string DecimalSeparator() const override { return decimalSeparator; }
+
+  void SetPromptText(const std::string& text) override { promptText = text; }
+  std::string PromptText() const override { return promptText; }
+  int PromptHeightTwips() const override { return promptHeightTw; }
+  void SetPromptGeometry(int leftTw, int topTw, int widthTw) override;
+
+  int TiltValue() const override { return tiltValue; }
+  int TiltWidthTwips() const override { return tiltWidthTw; }
+  void SetTiltGeometry(int leftTw, int topTw, int heightTw) override;
+
+  void SetActionItemEnabled(int index, bool enabled) override;
+  bool ActionItemEnabled(int index) const override;
+  void SetStyleItemChecked(int index, bool checked) override;
+  bool StyleItemChecked(int index) const override;
+
+  void Beep() override { ++beepCount; }
+  void ShowAbout() override { ++aboutCount; }
+  void EndProgram() override;
+
+  // --- The window's size, set without an event (before the first show, or by a test). ---
+  void SetInnerSize(int widthPx, int heightPx);
+
+  // --- The script. ---
+  void Post(const WindowEvent& event);
+  void PostResize(int widthPx, int heightPx) { Post({WindowEvent::Kind::Resize, widthPx, heightPx}); }
+  void PostMinimize() { Post({WindowEvent::Kind::Minimize}); }
+  void PostRestore() { Post({WindowEvent::Kind::Restore}); }
+  void PostPaint() { Post({WindowEvent::Kind::Paint}); }
+  void PostTiltChange(int value) { Post({WindowEvent::Kind::TiltChange, value}); }
+  void PostTiltScroll(int value) { Post({WindowEvent::Kind::TiltScroll, value}); }
+  void PostActionClick(int index) { Post({WindowEvent::Kind::ActionClick, index}); }
+  void PostStyleClick(int index) { Post({WindowEvent::Kind::StyleClick, index}); }
+  void PostAbout() { Post({WindowEvent::Kind::About}); }
+  void PostKey(int keyCode) { Post({WindowEvent::Kind::Key, keyCode}); }
+  void PostClose() { Post({WindowEvent::Kind::Close}); }
+  std::size_t PendingCount() const { return queue_.size(); }
+
+  // The top-level event loop: delivers pending events until none is left (events posted by
+  // handlers and hooks meanwhile included) or the program has ended.
+  void RunUntilIdle();
+  // Delivers one event now, as the event loop would.
+  void Deliver(const WindowEvent& event);
+
+  // Called at the start of every DoEvents with the yield's number (0 for the first yield ever)
+  // before the pending events are delivered; a hook may look at the game and post events.
+  using YieldHook = std::function<void(int yieldIndex, HeadlessHost& host)>;
+  void SetYieldHook(YieldHook hook) { hook_ = std::move(hook); }
+  int YieldCount() const { return yieldCount_; }
+  // Deepest nesting of event delivery seen: 1 is an event delivered by the top-level loop,
+  // 2 an event delivered inside a yield of the drawing it started, and so on.
+  int DeliveryDepth() const { return deliveryDepth_; }
+  int MaxDeliveryDepth() const { return maxDeliveryDepth_; }
+  void ResetMaxDeliveryDepth() { maxDeliveryDepth_ = deliveryDepth_; }
+
+  bool Ended() const { return ended_; }   // EndProgram was called
+  bool Closed() const { return closed_; } // the window was closed
+
+  // --- Controls and counters, plain fields. ---
+  int twipsPerPixel = 15;
+  std::string decimalSeparator = ".";
+  std::string caption;
+  std::string promptText;
+  int promptHeightTw = kControlThicknessTwips;
+  int promptLeftTw = 0, promptTopTw = 0, promptWidthTw = 0;
+  int tiltValue = kTiltInitial;
+  int tiltWidthTw = kControlThicknessTwips;
+  int tiltLeftTw = 0, tiltTopTw = 0, tiltHeightTw = 0;
+  bool tiltFocused = false;  // not consumed keys move the tilt bar as a focused scroll bar
+  std::array<bool, 5> actionEnabled{true, false, false, true, true};
+  std::array<bool, 2> styleChecked{false, true};
+  int beepCount = 0;
+  int aboutCount = 0;
+  int clearCount = 0;
+  int refreshCount = 0;
+  std::vector<KeyRecord> keys;  // every delivered key, in order
+
+ private:
+  void DeliverKey(int keyCode);
+  void MoveTiltBy(int delta);
+
+  int widthPx_ = 0;
+  int heightPx_ = 0;
+  bool minimized_ = false;
+  bool ended_ = false;
+  bool closed_ = false;
+  gdi::DeviceContext dc_;
+  WindowEvents* events_ = nullptr;
+  std::deque<WindowEvent> queue_;
+  YieldHook hook_;
+  int yieldCount_ = 0;
+  int deliveryDepth_ = 0;
+  int maxDeliveryDepth_ = 0;
+};
+
+}  // namespace tessary
