@@ -99,21 +99,41 @@ class DeviceContext {
   COLORREF Background() const { return background_; }
   void Clear();  // fills the whole framebuffer with the background colour
 
+  // The box of the pixels changed since the last call (fills, lines, clears, resizes): false
+  // when nothing changed, otherwise the box, and it starts again empty.
+  bool TakeDirtyRect(int& x, int& y, int& w, int& h);
+
   // Device capabilities; the default is a 32-bit display (1 plane, 32 bits, -1 colours).
   int GetDeviceCaps(int index) const;
   void SetDeviceCaps(int index, int value);
 
-  // Drawing objects.
+  // Drawing objects. A creation that fails gives 0.
+  //
+  // Palettes: a LOGPALETTE of version 0x300 with 1 to 256 entries. Handle 0 stands for the
+  // device context's default palette, which is selected at first; SelectPalette returns the one
+  // it replaces (0 for the default) and SelectPalette(0, ...) puts the default back.
+  // Colours: an RGB value is drawn as it is, on every display. PALETTEINDEX(i) is resolved at
+  // fill or line time through the palette selected then; with the default palette, or an index
+  // past the selected palette's entries, it gives entry 0 (black for the default palette).
   HPALETTE CreatePalette(const LOGPALETTE& palette);
   HPALETTE SelectPalette(HPALETTE palette, bool forceBackground);  // returns the one replaced
-  unsigned RealizePalette();
+  unsigned RealizePalette();  // entries of the selected palette (0 for the default)
   HBRUSH CreateSolidBrush(COLORREF color);
+  // Any number of points (fewer than 3 give an empty region); the fill mode must be ALTERNATE,
+  // the even-odd rule (anything else fails).
   HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
   bool FillRgn(HRGN region, HBRUSH brush);
-  HPEN CreatePen(int style, int width, COLORREF color);
-  HGDIOBJ SelectObject(HGDIOBJ object);  // pens; returns the one replaced
+  HPEN CreatePen(int style, int width, COLORREF color);  // PS_SOLID; width below 1 is 1
+  // Pens and brushes; returns the one replaced (at first the stock black pen of width 1 and
+  // the stock white brush), 0 for anything else.
+  HGDIOBJ SelectObject(HGDIOBJ object);
   bool MoveToEx(int x, int y, POINT* previous);
+  // Draws with the selected pen from the current position, which then moves to (x, y). A pen
+  // of width 1 leaves out the end pixel; a wider pen stamps a width x width square centred on
+  // the pixel corner at every step of the line, both ends included.
   bool LineTo(int x, int y);
+  // Frees a brush, pen, region or palette; false for an unknown handle and for the pen, brush
+  // or palette selected now (deselect first). Stock objects are never freed.
   bool DeleteObject(HGDIOBJ object);
 
   // Brushes, pens and regions alive now (palettes are counted apart: the game keeps its own).
@@ -140,7 +160,6 @@ class DeviceContext {
 // Fills the pixels of a polygon into a framebuffer by GDI's rules: the pixels whose centres lie
 // inside by the even-odd rule, closed on the left and top, open on the right and bottom, clipped
 // to the framebuffer. Used by FillRgn; exposed for the rasterizer's own tests and benchmark.
-void FillPolygon(Pixel* pixels, int width, int height, const POINT* points, int count,
-                 Pixel color);
+void FillPolygon(Pixel* pixels, int width, int height, const POINT* points, int count, Pixel color);
 
 }  // namespace gdi

@@ -16,11 +16,10 @@ void DrawSquareHint(const Surface& surface, int rowLimit, const ByteGrid& grid,
 void DrawSquareTrail(const Surface& surface, int colLimit, int rowLimit, const ByteGrid& trail,
                      const Projection& view, const StartupTables& tables, bool arrived,
                      int& penColor);
-void DrawHexHint(const Surface& surface, int rowLimit, const ByteGrid& grid,
-                 const Projection& view, const StartupTables& tables, int& penColor);
+void DrawHexHint(const Surface& surface, int rowLimit, const ByteGrid& grid, const Projection& view,
+                 const StartupTables& tables, int& penColor);
 void DrawHexTrail(const Surface& surface, int colLimit, int rowLimit, const ByteGrid& trail,
-                  const Projection& view, const StartupTables& tables, bool arrived,
-                  int& penColor);
+                  const Projection& view, const StartupTables& tables, bool arrived, int& penColor);
 
 // Selects the game palette into the surface's device context and realizes it, when the surface
 // uses it; restores the previous one when it goes. One covers a whole drawing step.

@@ -37,11 +37,16 @@ struct Surface {
   double base = 0.0;
 };
 
-// The colour handed to GDI for a colour index: PALETTEINDEX with the palette, the colour table
-// entry otherwise. An index outside 0..16 without the palette is a programming error: it
-// asserts in a debug build and gives black, never reading outside the table.
+// The colour handed to GDI for a colour index: PALETTEINDEX with the palette (no range check),
+// the colour table entry otherwise. An index outside 0..16 without the palette (or a surface
+// without a colour table) is a programming error: it stops the program with a message, in
+// every build, and never reads outside the table.
 gdi::COLORREF ColorFor(const Surface& surface, int colorIndex);
 
+// A point of maze space to a window pixel, perspective and tilt as the scenes set them up; base
+// is the bottom edge of the drawing area in pixels. Pixel x is rounded down, pixel y (after
+// the base subtraction) to the nearest, ties to even. A result outside the 32-bit range is
+// clamped to it, and a result that is not a number (a view the scenes never set up) gives 0.
 gdi::POINT ProjectPoint(double x, double y, double z, const Projection& view, double base);
 
 void FillQuad(const Surface& surface, const gdi::POINT (&points)[4], int colorIndex);
@@ -50,9 +55,8 @@ void FillTriangle(const Surface& surface, const gdi::POINT (&points)[3], int col
 void DrawQuad(const Surface& surface, const Projection& view, double x1, double y1, double z1,
               double x2, double y2, double z2, double x3, double y3, double z3, double x4,
               double y4, double z4, int colorIndex);
-void DrawTriangle(const Surface& surface, const Projection& view, double x1, double y1,
-                  double z1, double x2, double y2, double z2, double x3, double y3, double z3,
-                  int colorIndex);
+void DrawTriangle(const Surface& surface, const Projection& view, double x1, double y1, double z1,
+                  double x2, double y2, double z2, double x3, double y3, double z3, int colorIndex);
 
 // A line two pixels wide between two floor points lifted to z = 2, in colour penColor.
 void DrawMarkLine(const Surface& surface, double x1, double y1, double x2, double y2,

@@ -1,0 +1,342 @@
+// Our device context: the framebuffer, the drawing-object table, palettes, pens and the log.
+#include "platform/gdi.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <utility>
+
+#include "platform/raster.h"
+
+namespace gdi {
+namespace {
+
+enum class SlotKind : std::uint8_t { Free, Brush, Pen, Region, Palette };
+
+// Handles: the slot index + 1 in the low 20 bits, the slot's generation in the high 12, so a
+// deleted handle is not mistaken for the object that reuses its slot. Generation 0xFFF is kept
+// for the stock objects.
+constexpr std::uint32_t kIndexBits = 20;
+constexpr std::uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr std::uint32_t kMaxGeneration = 0xFFE;
+constexpr HGDIOBJ kStockPen = (0xFFFu << kIndexBits) | 1u;
+constexpr HGDIOBJ kStockBrush = (0xFFFu << kIndexBits) | 2u;
+
+constexpr int kInlinePoints = 8;
+
+}  // namespace
+
+struct DeviceContext::Impl {
+  struct Slot {
+    SlotKind kind = SlotKind::Free;
+    std::uint32_t generation = 1;
+    COLORREF color = 0;
+    int width = 1;
+    // Region corners: small polygons live inline, larger ones in `morePoints`, whose storage is
+    // kept when the slot is reused, so filling allocates nothing once warmed up.
+    int pointCount = 0;
+    std::array<POINT, kInlinePoints> points{};
+    std::vector<POINT> morePoints;
+    std::vector<PALETTEENTRY> entries;  // palettes
+
+    const POINT* Points() const {
+      return pointCount <= kInlinePoints ? points.data() : morePoints.data();
+    }
+  };
+
+  std::vector<Slot> slots;
+  std::vector<std::uint32_t> freeSlots;
+  int liveObjects = 0;
+  int livePalettes = 0;
+
+  std::map<int, int> caps{{PLANES, 1}, {BITSPIXEL, 32}, {NUMCOLORS, -1}};
+  std::array<int, 4> failCounts{};  // by ObjectKind
+
+  HPALETTE palette = 0;  // selected; 0 is the default palette
+  HPEN pen = kStockPen;
+  HBRUSH brush = kStockBrush;
+  POINT position{};
+
+  bool logging = false;
+  std::vector<Operation> log;
+
+  bool dirty = false;
+  TouchedBox dirtyBox;
+
+  // Whether this creation is made to fail.
+  bool Fails(ObjectKind kind) {
+    int& n = failCounts[static_cast<std::size_t>(kind)];
+    if (n == 0) return false;
+    if (n > 0) --n;
+    return true;
+  }
+
+  HGDIOBJ Allocate(SlotKind kind) {
+    std::uint32_t index;
+    if (!freeSlots.empty()) {
+      index = freeSlots.back();
+      freeSlots.pop_back();
+    } else {
+      if (slots.size() >= kIndexMask) return 0;
+      index = static_cast<std::uint32_t>(slots.size());
+      slots.emplace_back();
+    }
+    Slot& s = slots[index];
+    s.kind = kind;
+    if (kind == SlotKind::Palette) {
+      ++livePalettes;
+    } else {
+      ++liveObjects;
+    }
+    return (s.generation << kIndexBits) | (index + 1);
+  }
+
+  Slot* Find(HGDIOBJ handle, SlotKind kind) {
+    const std::uint32_t index = (handle & kIndexMask) - 1;
+    if ((handle & kIndexMask) == 0 || index >= slots.size()) return nullptr;
+    Slot& s = slots[index];
+    if (s.kind != kind || s.generation != (handle >> kIndexBits)) return nullptr;
+    return &s;
+  }
+
+  Slot* FindAny(HGDIOBJ handle) {
+    for (SlotKind k : {SlotKind::Brush, SlotKind::Pen, SlotKind::Region, SlotKind::Palette}) {
+      if (Slot* s = Find(handle, k)) return s;
+    }
+    return nullptr;
+  }
+
+  void Free(HGDIOBJ handle, Slot& s) {
+    if (s.kind == SlotKind::Palette) {
+      --livePalettes;
+    } else {
+      --liveObjects;
+    }
+    s.kind = SlotKind::Free;
+    s.generation = s.generation >= kMaxGeneration ? 1 : s.generation + 1;
+    freeSlots.push_back((handle & kIndexMask) - 1);
+  }
+
+  // The colour that reaches the framebuffer for a brush or pen colour.
+  Pixel Resolve(COLORREF color) {
+    if ((color >> 24) == 0x01) {
+      const Slot* p = palette != 0 ? Find(palette, SlotKind::Palette) : nullptr;
+      if (p == nullptr || p->entries.empty()) return ToPixel(0);
+      std::size_t index = color & 0xFFFF;
+      if (index >= p->entries.size()) index = 0;
+      const PALETTEENTRY& e = p->entries[index];
+      return ToPixel(RGB(e.peRed, e.peGreen, e.peBlue));
+    }
+    return ToPixel(color & 0x00FFFFFF);
+  }
+
+  void Touch(const TouchedBox& box) {
+    if (box.Empty()) return;
+    if (!dirty) {
+      dirtyBox = box;
+      dirty = true;
+      return;
+    }
+    dirtyBox.x0 = std::min(dirtyBox.x0, box.x0);
+    dirtyBox.y0 = std::min(dirtyBox.y0, box.y0);
+    dirtyBox.x1 = std::max(dirtyBox.x1, box.x1);
+    dirtyBox.y1 = std::max(dirtyBox.y1, box.y1);
+  }
+};
+
+DeviceContext::DeviceContext() : impl_(std::make_unique<Impl>()) {}
+
+DeviceContext::DeviceContext(int width, int height) : DeviceContext() { Resize(width, height); }
+
+DeviceContext::~DeviceContext() = default;
+
+void DeviceContext::Resize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (width == width_ && height == height_) return;
+  const Pixel fill = ToPixel(background_);
+  std::vector<Pixel> next(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+  const int keepW = std::min(width, width_);
+  const int keepH = std::min(height, height_);
+  for (int y = 0; y < keepH; ++y) {
+    std::copy_n(pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_, keepW,
+                next.data() + static_cast<std::ptrdiff_t>(y) * width);
+  }
+  pixels_.swap(next);
+  width_ = width;
+  height_ = height;
+  // The memory moved: the whole picture is new to whoever shows it.
+  impl_->dirty = false;
+  impl_->Touch({0, 0, width_, height_});
+}
+
+Pixel DeviceContext::PixelAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                 static_cast<std::size_t>(x)];
+}
+
+void DeviceContext::Clear() {
+  std::fill(pixels_.begin(), pixels_.end(), ToPixel(background_));
+  impl_->Touch({0, 0, width_, height_});
+}
+
+bool DeviceContext::TakeDirtyRect(int& x, int& y, int& w, int& h) {
+  if (!impl_->dirty) return false;
+  const TouchedBox& b = impl_->dirtyBox;
+  x = b.x0;
+  y = b.y0;
+  w = b.x1 - b.x0;
+  h = b.y1 - b.y0;
+  impl_->dirty = false;
+  return true;
+}
+
+int DeviceContext::GetDeviceCaps(int index) const {
+  const auto it = impl_->caps.find(index);
+  return it == impl_->caps.end() ? 0 : it->second;
+}
+
+void DeviceContext::SetDeviceCaps(int index, int value) { impl_->caps[index] = value; }
+
+HPALETTE DeviceContext::CreatePalette(const LOGPALETTE& palette) {
+  if (palette.palVersion != 0x300 || palette.palPalEntry.empty() ||
+      palette.palPalEntry.size() > 256) {
+    return 0;
+  }
+  if (impl_->Fails(ObjectKind::Palette)) return 0;
+  const HPALETTE h = impl_->Allocate(SlotKind::Palette);
+  if (h != 0) impl_->Find(h, SlotKind::Palette)->entries = palette.palPalEntry;
+  return h;
+}
+
+HPALETTE DeviceContext::SelectPalette(HPALETTE palette, bool /*forceBackground*/) {
+  if (palette != 0 && impl_->Find(palette, SlotKind::Palette) == nullptr) return 0;
+  const HPALETTE previous = impl_->palette;
+  impl_->palette = palette;
+  return previous;
+}
+
+unsigned DeviceContext::RealizePalette() {
+  const Impl::Slot* p =
+      impl_->palette != 0 ? impl_->Find(impl_->palette, SlotKind::Palette) : nullptr;
+  return p == nullptr ? 0u : static_cast<unsigned>(p->entries.size());
+}
+
+HBRUSH DeviceContext::CreateSolidBrush(COLORREF color) {
+  if (impl_->Fails(ObjectKind::Brush)) return 0;
+  const HBRUSH h = impl_->Allocate(SlotKind::Brush);
+  if (h != 0) impl_->Find(h, SlotKind::Brush)->color = color;
+  return h;
+}
+
+HRGN DeviceContext::CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+  if (fillMode != ALTERNATE || count < 0 || (count > 0 && points == nullptr)) return 0;
+  if (impl_->Fails(ObjectKind::Region)) return 0;
+  const HRGN h = impl_->Allocate(SlotKind::Region);
+  if (h == 0) return 0;
+  Impl::Slot& s = *impl_->Find(h, SlotKind::Region);
+  s.pointCount = count;
+  if (count <= kInlinePoints) {
+    std::copy_n(points, count, s.points.data());
+  } else {
+    s.morePoints.assign(points, points + count);
+  }
+  return h;
+}
+
+bool DeviceContext::FillRgn(HRGN region, HBRUSH brush) {
+  const Impl::Slot* r = impl_->Find(region, SlotKind::Region);
+  const Impl::Slot* b = impl_->Find(brush, SlotKind::Brush);
+  if (r == nullptr || b == nullptr) return false;
+  const Pixel color = impl_->Resolve(b->color);
+  impl_->Touch(
+      FillPolygonSpans(pixels_.data(), width_, height_, r->Points(), r->pointCount, color));
+  if (impl_->logging) {
+    Operation op;
+    op.kind = Operation::Kind::Fill;
+    op.points.assign(r->Points(), r->Points() + r->pointCount);
+    op.color = b->color;
+    op.pixel = color;
+    impl_->log.push_back(std::move(op));
+  }
+  return true;
+}
+
+HPEN DeviceContext::CreatePen(int style, int width, COLORREF color) {
+  if (style != PS_SOLID) return 0;
+  if (impl_->Fails(ObjectKind::Pen)) return 0;
+  const HPEN h = impl_->Allocate(SlotKind::Pen);
+  if (h == 0) return 0;
+  Impl::Slot& s = *impl_->Find(h, SlotKind::Pen);
+  s.color = color;
+  s.width = std::max(width, 1);
+  return h;
+}
+
+HGDIOBJ DeviceContext::SelectObject(HGDIOBJ object) {
+  if (object == kStockPen || impl_->Find(object, SlotKind::Pen) != nullptr) {
+    return std::exchange(impl_->pen, object);
+  }
+  if (object == kStockBrush || impl_->Find(object, SlotKind::Brush) != nullptr) {
+    return std::exchange(impl_->brush, object);
+  }
+  return 0;
+}
+
+bool DeviceContext::MoveToEx(int x, int y, POINT* previous) {
+  if (previous != nullptr) *previous = impl_->position;
+  impl_->position = POINT{x, y};
+  return true;
+}
+
+bool DeviceContext::LineTo(int x, int y) {
+  COLORREF penColor = 0;
+  int penWidth = 1;
+  if (impl_->pen != kStockPen) {
+    const Impl::Slot* p = impl_->Find(impl_->pen, SlotKind::Pen);
+    if (p == nullptr) return false;
+    penColor = p->color;
+    penWidth = p->width;
+  }
+  const POINT from = impl_->position;
+  const POINT to{x, y};
+  const Pixel color = impl_->Resolve(penColor);
+  impl_->Touch(DrawLinePixels(pixels_.data(), width_, height_, from, to, penWidth, color));
+  impl_->position = to;
+  if (impl_->logging) {
+    Operation op;
+    op.kind = Operation::Kind::Line;
+    op.points = {from, to};
+    op.color = penColor;
+    op.pixel = color;
+    op.width = penWidth;
+    impl_->log.push_back(std::move(op));
+  }
+  return true;
+}
+
+bool DeviceContext::DeleteObject(HGDIOBJ object) {
+  if (object == kStockPen || object == kStockBrush) return true;
+  Impl::Slot* s = impl_->FindAny(object);
+  if (s == nullptr) return false;
+  if (object == impl_->pen || object == impl_->brush || object == impl_->palette) return false;
+  impl_->Free(object, *s);
+  return true;
+}
+
+int DeviceContext::LiveObjectCount() const { return impl_->liveObjects; }
+
+int DeviceContext::LivePaletteCount() const { return impl_->livePalettes; }
+
+void DeviceContext::FailCreations(ObjectKind kind, int count) {
+  impl_->failCounts[static_cast<std::size_t>(kind)] = count;
+}
+
+void DeviceContext::SetLogging(bool on) { impl_->logging = on; }
+
+const std::vector<Operation>& DeviceContext::Log() const { return impl_->log; }
+
+void DeviceContext::ClearLog() { impl_->log.clear(); }
+
+}  // namespace gdi

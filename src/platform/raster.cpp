@@ -1,0 +1,210 @@
+// The device context's rasterizer: even-odd polygon spans and thick lines into a framebuffer.
+#include "platform/raster.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace gdi {
+namespace {
+
+// Products of two coordinate differences need up to 65 bits.
+__extension__ typedef __int128 Wide;
+
+// Floor division for a positive divisor.
+inline std::int64_t FloorDiv(std::int64_t n, std::int64_t d) {
+  std::int64_t q = n / d;
+  if ((n % d) != 0 && n < 0) --q;
+  return q;
+}
+
+// One non-horizontal polygon edge, stepped down the scanlines. Its crossing with scanline y is
+// xTop + (y - yTop) * dx / dy, held exactly as q + r / dy with 0 <= r < dy; the first pixel
+// at or right of it is q when r == 0, q + 1 otherwise.
+struct Edge {
+  std::int64_t yStart;  // first scanline drawn (the top, or the framebuffer's top edge)
+  std::int64_t yEnd;    // one past the last scanline (bottom edge open)
+  std::int64_t q;
+  std::int64_t r;
+  std::int64_t qStep;
+  std::int64_t rStep;
+  std::int64_t dy;
+};
+
+constexpr int kInlineEdges = 16;
+
+TouchedBox FillEdges(Pixel* pixels, int width, int height, Edge* edges, int edgeCount,
+                     std::int64_t yFirst, std::int64_t yLast, std::int64_t* crossings,
+                     Pixel color) {
+  TouchedBox box{width, height, 0, 0};
+  for (std::int64_t y = yFirst; y < yLast; ++y) {
+    int n = 0;
+    for (int i = 0; i < edgeCount; ++i) {
+      Edge& e = edges[i];
+      if (y < e.yStart || y >= e.yEnd) continue;
+      // Insertion sort while collecting: polygons here have few crossings per scanline.
+      const std::int64_t c = e.q + (e.r != 0 ? 1 : 0);
+      int k = n++;
+      while (k > 0 && crossings[k - 1] > c) {
+        crossings[k] = crossings[k - 1];
+        --k;
+      }
+      crossings[k] = c;
+      e.q += e.qStep;
+      e.r += e.rStep;
+      if (e.r >= e.dy) {
+        e.r -= e.dy;
+        ++e.q;
+      }
+    }
+    // Even-odd: the pixels between the first and second crossing, the third and fourth, ...
+    Pixel* row = pixels + static_cast<std::ptrdiff_t>(y) * width;
+    for (int k = 0; k + 1 < n; k += 2) {
+      const std::int64_t xs = std::max<std::int64_t>(crossings[k], 0);
+      const std::int64_t xe = std::min<std::int64_t>(crossings[k + 1], width);
+      if (xs >= xe) continue;
+      std::fill(row + xs, row + xe, color);
+      box.x0 = std::min(box.x0, static_cast<int>(xs));
+      box.x1 = std::max(box.x1, static_cast<int>(xe));
+      box.y0 = std::min(box.y0, static_cast<int>(y));
+      box.y1 = static_cast<int>(y) + 1;
+    }
+  }
+  return box;
+}
+
+}  // namespace
+
+TouchedBox FillPolygonSpans(Pixel* pixels, int width, int height, const POINT* points, int count,
+                            Pixel color) {
+  if (pixels == nullptr || points == nullptr || count < 3 || width <= 0 || height <= 0) {
+    return {};
+  }
+  Edge inlineEdges[kInlineEdges];
+  std::int64_t inlineCrossings[kInlineEdges];
+  std::vector<Edge> heapEdges;
+  std::vector<std::int64_t> heapCrossings;
+  Edge* edges = inlineEdges;
+  std::int64_t* crossings = inlineCrossings;
+  if (count > kInlineEdges) {
+    heapEdges.resize(static_cast<std::size_t>(count));
+    heapCrossings.resize(static_cast<std::size_t>(count));
+    edges = heapEdges.data();
+    crossings = heapCrossings.data();
+  }
+
+  // Each edge runs from its upper end down, whatever the polygon's direction, so that an edge
+  // shared by two polygons gives both the same crossings: no gap and no pixel painted twice.
+  int edgeCount = 0;
+  std::int64_t yFirst = height;
+  std::int64_t yLast = 0;
+  for (int i = 0; i < count; ++i) {
+    POINT a = points[i];
+    POINT b = points[i + 1 < count ? i + 1 : 0];
+    if (a.y == b.y) continue;  // horizontal edges cross no scanline
+    if (a.y > b.y) std::swap(a, b);
+    const std::int64_t yStart = std::max<std::int64_t>(a.y, 0);
+    const std::int64_t yEnd = std::min<std::int64_t>(b.y, height);
+    if (yStart >= yEnd) continue;  // wholly above or below the framebuffer
+    Edge& e = edges[edgeCount++];
+    const std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x;
+    e.dy = static_cast<std::int64_t>(b.y) - a.y;
+    e.yStart = yStart;
+    e.yEnd = yEnd;
+    e.qStep = FloorDiv(dx, e.dy);
+    e.rStep = dx - e.qStep * e.dy;
+    e.q = a.x;
+    e.r = 0;
+    if (yStart > a.y) {
+      // Enter the edge at the framebuffer's top: (yStart - a.y) * dx may need 65 bits.
+      const Wide num = static_cast<Wide>(yStart - a.y) * dx;
+      Wide q = num / e.dy;
+      Wide r = num - q * e.dy;
+      if (r < 0) {
+        --q;
+        r += e.dy;
+      }
+      e.q += static_cast<std::int64_t>(q);
+      e.r = static_cast<std::int64_t>(r);
+    }
+    yFirst = std::min(yFirst, yStart);
+    yLast = std::max(yLast, yEnd);
+  }
+  if (edgeCount < 2) return {};
+  TouchedBox box =
+      FillEdges(pixels, width, height, edges, edgeCount, yFirst, yLast, crossings, color);
+  return box.Empty() ? TouchedBox{} : box;
+}
+
+void FillPolygon(Pixel* pixels, int width, int height, const POINT* points, int count,
+                 Pixel color) {
+  FillPolygonSpans(pixels, width, height, points, count, color);
+}
+
+TouchedBox DrawLinePixels(Pixel* pixels, int width, int height, POINT a, POINT b, int penWidth,
+                          Pixel color) {
+  if (pixels == nullptr || width <= 0 || height <= 0) return {};
+  const int w = std::clamp(penWidth, 1, 64);
+  const int off = w >= 2 ? w / 2 : 0;  // the square runs from p - off to p - off + w - 1
+
+  const std::int64_t dx = static_cast<std::int64_t>(b.x) - a.x;
+  const std::int64_t dy = static_cast<std::int64_t>(b.y) - a.y;
+  const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+  const std::int64_t length = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+  // Steps 0 to length; a thin line leaves out its end point, as GDI does, and a zero-length
+  // thin line draws nothing.
+  std::int64_t lastStep = w == 1 ? length - 1 : length;
+  if (lastStep < 0) return {};
+
+  const std::int64_t majorStart = xMajor ? a.x : a.y;
+  const std::int64_t majorDir = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const std::int64_t minorStart = xMajor ? a.y : a.x;
+  const std::int64_t minorDelta = xMajor ? dy : dx;
+  const std::int64_t majorSize = xMajor ? width : height;
+  const std::int64_t minorSize = xMajor ? height : width;
+
+  // Only the steps whose square can reach the framebuffer along the major axis are visited.
+  const std::int64_t lo = off - (w - 1);        // lowest major coordinate still visible
+  const std::int64_t hi = majorSize - 1 + off;  // highest
+  std::int64_t first = 0;
+  std::int64_t last = lastStep;
+  if (majorDir > 0) {
+    first = std::max(first, lo - majorStart);
+    last = std::min(last, hi - majorStart);
+  } else {
+    first = std::max(first, majorStart - hi);
+    last = std::min(last, majorStart - lo);
+  }
+
+  TouchedBox box{width, height, 0, 0};
+  for (std::int64_t i = first; i <= last; ++i) {
+    const std::int64_t major = majorStart + majorDir * i;
+    std::int64_t minor = minorStart;
+    if (length > 0) {
+      // Nearest pixel to the ideal line, halves rounded up.
+      const Wide num = static_cast<Wide>(2 * i) * minorDelta + length;
+      Wide q = num / (2 * length);
+      if (num % (2 * length) != 0 && num < 0) --q;
+      minor += static_cast<std::int64_t>(q);
+    }
+    if (minor - off + w <= 0 || minor - off >= minorSize) continue;
+    const std::int64_t px = xMajor ? major : minor;
+    const std::int64_t py = xMajor ? minor : major;
+    const int x0 = static_cast<int>(std::max<std::int64_t>(px - off, 0));
+    const int x1 = static_cast<int>(std::min<std::int64_t>(px - off + w, width));
+    const int y0 = static_cast<int>(std::max<std::int64_t>(py - off, 0));
+    const int y1 = static_cast<int>(std::min<std::int64_t>(py - off + w, height));
+    if (x0 >= x1 || y0 >= y1) continue;
+    for (int y = y0; y < y1; ++y) {
+      std::fill(pixels + static_cast<std::ptrdiff_t>(y) * width + x0,
+                pixels + static_cast<std::ptrdiff_t>(y) * width + x1, color);
+    }
+    box.x0 = std::min(box.x0, x0);
+    box.x1 = std::max(box.x1, x1);
+    box.y0 = std::min(box.y0, y0);
+    box.y1 = std::max(box.y1, y1);
+  }
+  return box.Empty() ? TouchedBox{} : box;
+}
+
+}  // namespace gdi

@@ -1,0 +1,252 @@
+// The solution path and the walked trail, drawn as lines at the height of the wall tops.
+#include "render/marks.h"
+
+namespace tessary {
+namespace {
+
+constexpr int kHintColor = 15;
+constexpr int kTrailColor = 14;
+constexpr int kAbandonedColor = 13;
+
+// Grid values.
+constexpr std::uint8_t kSolid = 0;
+constexpr std::uint8_t kOnPath = 1;
+constexpr std::uint8_t kVisited = 1;
+constexpr std::uint8_t kAbandoned = 3;
+
+bool WasVisited(std::uint8_t v) { return v == kVisited || v == kAbandoned; }
+
+struct Cell {
+  int row = 0;
+  int col = 0;
+};
+
+struct Steps {
+  const std::int16_t* col;  // column step of direction k at col[k * stride]
+  const std::int16_t* row;
+  int stride;
+  int count;
+  int Col(int k) const { return col[k * stride]; }
+  int Row(int k) const { return row[k * stride]; }
+};
+
+Steps SquareSteps(const StartupTables& t) {
+  return {&t.mSquareStepCol[0][0], &t.mSquareStepRow[0][0], kSquareOrders, kSquareDirections};
+}
+Steps HexSteps(const StartupTables& t) {
+  return {&t.mHexStepCol[0][0], &t.mHexStepRow[0][0], kHexOrders, kHexDirections};
+}
+
+// The hint's way on from `current`: the first direction (in the base order) whose wall position
+// is on the path and whose neighbour is not the cell we came from. The neighbour must be in the
+// grid, or lie beyond the near border (the exit). Returns the direction, or -1 when there is
+// none, which ends the walk.
+int WayOn(const ByteGrid& grid, int rowLimit, const Steps& steps, const Cell& current,
+          const Cell& previous) {
+  for (int k = 0; k < steps.count; ++k) {
+    const Cell w{current.row + steps.Row(k), current.col + steps.Col(k)};
+    if (grid.At(w.row, w.col) != kOnPath) continue;
+    const Cell n{w.row + steps.Row(k), w.col + steps.Col(k)};
+    if (n.row == previous.row && n.col == previous.col) continue;
+    if (n.row < rowLimit && !grid.Contains(n.row, n.col)) continue;
+    return k;
+  }
+  return -1;
+}
+
+// A simple path visits each grid position at most once; a grid that loops ends the walk here.
+long long WalkBound(const ByteGrid& grid) {
+  return static_cast<long long>(grid.Rows()) * grid.Cols() + 1;
+}
+
+}  // namespace
+
+PaletteScope::PaletteScope(const Surface& surface) : surface_(surface) {
+  if (surface_.usePalette && surface_.dc != nullptr) {
+    previous_ = surface_.dc->SelectPalette(surface_.palette, false);
+    surface_.dc->RealizePalette();
+  }
+}
+
+PaletteScope::~PaletteScope() {
+  if (surface_.usePalette && surface_.dc != nullptr) {
+    surface_.dc->SelectPalette(previous_, false);
+  }
+}
+
+void DrawSquareHint(const Surface& surface, int rowLimit, const ByteGrid& grid,
+                    const Projection& view, const StartupTables& tables, int& penColor) {
+  const PaletteScope palette(surface);
+  const Steps steps = SquareSteps(tables);
+  penColor = kHintColor;
+  // From the middle of the far border wall at the entrance to the first cell's centre.
+  DrawMarkLine(surface, 0.625, 0.25 / 2, 0.625, 1.25 / 2, view, penColor);
+  Cell current{1, 1};
+  Cell previous{-1, 1};
+  double x = 1.25 / 2;
+  double y = 1.25 / 2;
+  for (long long guard = WalkBound(grid); guard > 0; --guard) {
+    const int k = WayOn(grid, rowLimit, steps, current, previous);
+    if (k < 0) break;
+    const Cell n{current.row + 2 * steps.Row(k), current.col + 2 * steps.Col(k)};
+    const double endX = x + steps.Col(k);
+    const double endY = y + steps.Row(k);
+    if (n.row < rowLimit) {
+      DrawMarkLine(surface, x, y, endX, endY, view, penColor);
+    } else {
+      // Out through the exit to the near edge of the maze.
+      DrawMarkLine(surface, x, y, x, view.mazeHeight, view, penColor);
+    }
+    previous = current;
+    current = n;
+    x = endX;
+    y = endY;
+    if (n.row >= rowLimit) break;
+  }
+}
+
+void DrawSquareTrail(const Surface& surface, int colLimit, int rowLimit, const ByteGrid& trail,
+                     const Projection& view, const StartupTables& tables, bool arrived,
+                     int& penColor) {
+  const PaletteScope palette(surface);
+  const Steps steps = SquareSteps(tables);
+  double y = 1.25 / 2;
+  for (int row = 1; row < rowLimit; row += 2, y += 1) {
+    double x = 1.25 / 2;
+    for (int col = 1; col < colLimit; col += 2, x += 1) {
+      const std::uint8_t here = trail.At(row, col);
+      if (!WasVisited(here)) continue;
+      for (int k = 0; k < steps.count; ++k) {
+        const Cell w{row + steps.Row(k), col + steps.Col(k)};
+        if (trail.At(w.row, w.col) == kSolid) continue;
+        if (w.row == 0) {
+          penColor = kTrailColor;
+          DrawMarkLine(surface, x, 0.25 / 2, x, y, view, penColor);
+        } else if (w.row == rowLimit) {
+          if (arrived) {
+            penColor = kTrailColor;
+            DrawMarkLine(surface, x, y, x, view.mazeHeight, view, penColor);
+          }
+        } else {
+          const Cell n{w.row + steps.Row(k), w.col + steps.Col(k)};
+          if (n.col <= 0 || n.col >= colLimit || n.row <= 0 || n.row >= rowLimit) continue;
+          const std::uint8_t there = trail.At(n.row, n.col);
+          if (!WasVisited(there)) continue;
+          penColor = here == kVisited && there == kVisited ? kTrailColor : kAbandonedColor;
+          // Half way, to the middle of the wall position between the two cells.
+          DrawMarkLine(surface, x, y, x + steps.Col(k) / 2.0, y + steps.Row(k) / 2.0, view,
+                       penColor);
+        }
+      }
+    }
+  }
+}
+
+void DrawHexHint(const Surface& surface, int rowLimit, const ByteGrid& grid, const Projection& view,
+                 const StartupTables& tables, int& penColor) {
+  const PaletteScope palette(surface);
+  const Steps steps = HexSteps(tables);
+  const double s3 = tables.mSqrt3;
+  penColor = kHintColor;
+  // From the outer edge of the far border down to the first cell's centre.
+  DrawMarkLine(surface, 1, 0, 1, s3 / 2, view, penColor);
+  Cell current{2, 3};
+  Cell previous{-2, 3};
+  double x = 1;
+  double y = s3 / 2;
+  for (long long guard = WalkBound(grid); guard > 0; --guard) {
+    const int k = WayOn(grid, rowLimit, steps, current, previous);
+    if (k < 0) break;
+    const Cell n{current.row + 2 * steps.Row(k), current.col + 2 * steps.Col(k)};
+    double endX = x;
+    double endY = y;
+    const double side = n.col > current.col ? 1 : -1;
+    switch (n.row - current.row) {
+      case -4:
+        endY = y - s3;
+        break;
+      case -2:
+        endX = x + side * (3.0 / 2);
+        endY = y - s3 / 2;
+        break;
+      case 2:
+        endX = x + side * (3.0 / 2);
+        endY = y + s3 / 2;
+        break;
+      default:
+        endY = y + s3;
+        break;
+    }
+    if (n.row < rowLimit) {
+      DrawMarkLine(surface, x, y, endX, endY, view, penColor);
+    } else {
+      DrawMarkLine(surface, x, y, x, view.mazeHeight, view, penColor);
+    }
+    previous = current;
+    current = n;
+    x = endX;
+    y = endY;
+    if (n.row >= rowLimit) break;
+  }
+}
+
+void DrawHexTrail(const Surface& surface, int colLimit, int rowLimit, const ByteGrid& trail,
+                  const Projection& view, const StartupTables& tables, bool arrived,
+                  int& penColor) {
+  const PaletteScope palette(surface);
+  const Steps steps = HexSteps(tables);
+  const double s3 = tables.mSqrt3;
+  bool alternate = false;
+  double y = s3 / 2;
+  for (int row = 2; row < rowLimit; row += 2, y += s3 / 2) {
+    const int start = alternate ? 7 : 3;
+    double x = alternate ? 2.5 : 1;
+    for (int col = start; col < colLimit; col += 8, x += 3) {
+      const std::uint8_t here = trail.At(row, col);
+      if (!WasVisited(here)) continue;
+      for (int k = 0; k < steps.count; ++k) {
+        const Cell w{row + steps.Row(k), col + steps.Col(k)};
+        if (trail.At(w.row, w.col) == kSolid) continue;
+        if (w.row == 0) {
+          penColor = kTrailColor;
+          DrawMarkLine(surface, 1, 0, x, y, view, penColor);
+        } else if (w.row == rowLimit) {
+          if (arrived) {
+            penColor = kTrailColor;
+            // To the lower edge of the cell.
+            DrawMarkLine(surface, x, y, x, y + s3 / 2, view, penColor);
+          }
+        } else {
+          const Cell n{w.row + steps.Row(k), w.col + steps.Col(k)};
+          if (n.col <= 0 || n.col >= colLimit || n.row <= 0 || n.row >= rowLimit) continue;
+          const std::uint8_t there = trail.At(n.row, n.col);
+          if (!WasVisited(there)) continue;
+          penColor = here == kVisited && there == kVisited ? kTrailColor : kAbandonedColor;
+          // To the middle of the edge between the two cells.
+          const double side = w.col > col ? 1 : -1;
+          double dx = 0;
+          double dy = s3 / 2;
+          switch (w.row - row) {
+            case -2:
+              dy = -(s3 / 2);
+              break;
+            case -1:
+              dx = side * (3.0 / 4);
+              dy = -(s3 / 4);
+              break;
+            case 1:
+              dx = side * (3.0 / 4);
+              dy = s3 / 4;
+              break;
+            default:
+              break;
+          }
+          DrawMarkLine(surface, x, y, x + dx, y + dy, view, penColor);
+        }
+      }
+    }
+    alternate = !alternate;
+  }
+}
+
+}  // namespace tessary
