@@ -110,13 +110,17 @@ class MemoryRegistry final : public Registry {
   struct Key {
     std::map<std::string, Value> values;  // by lower-case name
   };
-  using KeyId = std::pair<HKEY, std::string>;  // root, lower-case path without outer slashes
+  using KeyId = std::pair<HKEY, std::string>;  // root, lower-case path ("" for the root)
+  struct OpenKey {
+    KeyId id;
+    REGSAM access = 0;
+  };
 
   std::optional<KeyId> Resolve(HKEY key) const;
   Key& MakeKey(HKEY root, std::string_view path);
 
   std::map<KeyId, Key> keys_;
-  std::map<HKEY, KeyId> open_;
+  std::map<HKEY, OpenKey> open_;
   HKEY nextHandle_ = 0x1000;
   REGSAM granted_ = KEY_READ;
   REGSAM lastDesired_ = 0;

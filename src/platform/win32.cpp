@@ -1,0 +1,80 @@
+// The Windows registry, file test and program start; the one file that includes <windows.h>.
+#ifdef _WIN32
+
+// Ours first: <windows.h> defines several of our constant names as macros.
+#include "platform/registry.h"
+#include "platform/system_services.h"
+
+#define WIN32_LEAN_AND_MEAN
+#define NOMINMAX
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+::HKEY ToWin(reg::HKEY key) { return reinterpret_cast<::HKEY>(key); }
+
+// Our handle values and the roots' values are the system's own, so the calls pass through.
+class Win32Registry final : public reg::Registry {
+ public:
+  reg::LONG RegOpenKeyExA(reg::HKEY key, const char* subKey, reg::DWORD options,
+                          reg::REGSAM desired, reg::HKEY* result) override {
+    if (result == nullptr) return 87;  // invalid parameter
+    ::HKEY opened = nullptr;
+    const ::LONG rc = ::RegOpenKeyExA(ToWin(key), subKey, options, desired, &opened);
+    *result = reinterpret_cast<reg::HKEY>(opened);
+    return static_cast<reg::LONG>(rc);
+  }
+
+  reg::LONG RegQueryValueExA(reg::HKEY key, const char* valueName, reg::DWORD* reserved,
+                             reg::DWORD* type, reg::BYTE* data, reg::DWORD* dataSize) override {
+    if (reserved != nullptr) return 87;
+    ::DWORD winType = 0;
+    ::DWORD winSize = dataSize != nullptr ? *dataSize : 0;
+    const ::LONG rc = ::RegQueryValueExA(ToWin(key), valueName, nullptr,
+                                         type != nullptr ? &winType : nullptr, data,
+                                         dataSize != nullptr ? &winSize : nullptr);
+    if (type != nullptr) *type = winType;
+    if (dataSize != nullptr) *dataSize = winSize;
+    return static_cast<reg::LONG>(rc);
+  }
+
+  reg::LONG RegCloseKey(reg::HKEY key) override {
+    return static_cast<reg::LONG>(::RegCloseKey(ToWin(key)));
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<reg::Registry> reg::MakeSystemRegistry() {
+  return std::make_unique<Win32Registry>();
+}
+
+bool tessary::FileExistsOnDisk(const std::string& path) {
+  if (path.empty()) return false;
+  const ::DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool tessary::StartProgramDetached(const std::string& path) {
+  if (path.empty()) return false;
+  // The program is named on its own, so nothing is searched for or split at spaces; the
+  // command line repeats it, quoted, as the program's only argument.
+  std::string commandLine = "\"" + path + "\"";
+  ::STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  ::PROCESS_INFORMATION process{};
+  if (!::CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+    return false;
+  }
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  return true;
+}
+
+#endif
