@@ -1,0 +1,366 @@
+// The game's main window: a QMainWindow that is the core's host, with its menus and controls.
+#include "qt/main_window.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWindowStateChangeEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "about/frm_about.h"
+#include "platform/registry.h"
+#include "qt/about_dialog.h"
+#include "qt/app_icon.h"
+#include "qt/canvas.h"
+#include "qt/key_codes.h"
+
+namespace tessary::qt {
+namespace {
+
+// Twips per pixel from the screen's logical dots per inch: 15 at 96 dpi.
+int TwipsPerPixelOf(const QScreen* screen) {
+  const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
+  if (!(dpi > 0.0)) return 15;
+  return std::clamp(static_cast<int>(std::lround(1440.0 / dpi)), 1, 1440);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(Clock* clock, SearchLimit searchLimit)
+    : ownClock_(clock == nullptr ? std::make_unique<SystemClock>() : nullptr),
+      clock_(clock == nullptr ? *ownClock_ : *clock) {
+  game_ = std::make_unique<frmTessary>(*this, clock_, searchLimit);
+  twipsPerPixel_ = TwipsPerPixelOf(screen());
+  setWindowIcon(AppIcon());
+  setWindowTitle(QString::fromUtf8(kAppTitle));
+
+  createControls();
+  createActions();
+  createMenus();
+
+  // The inner size the game starts with; the menu bar lies outside it.
+  const QSize inner(ToPixels(kInitialWidthTwips), ToPixels(kInitialHeightTwips));
+  resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
+}
+
+MainWindow::~MainWindow() {
+  // The game must not hear of anything the widgets do while they are torn down.
+  ending_ = true;
+}
+
+void MainWindow::createControls() {
+  canvas_ = new Canvas(dc_, this);
+  setCentralWidget(canvas_);
+  connect(canvas_, &Canvas::Resized, this, &MainWindow::ScheduleResizeCheck);
+
+  // The prompt line and the tilt bar lie over the canvas; the game places them in Form_Resize.
+  txtPrompt_ = new QLineEdit(canvas_);
+  txtPrompt_->setObjectName("txtPrompt");
+  txtPrompt_->setReadOnly(true);
+  txtPrompt_->setFrame(false);
+  txtPrompt_->setTextMargins(2, 0, 2, 0);
+  txtPrompt_->setGeometry(0, 0, ToPixels(kInitialWidthTwips), ToPixels(kControlThicknessTwips));
+  txtPrompt_->installEventFilter(this);
+
+  vsrTilt_ = new QScrollBar(Qt::Vertical, canvas_);
+  vsrTilt_->setObjectName("vsrTilt");
+  vsrTilt_->setRange(kTiltMin, kTiltMax);
+  vsrTilt_->setValue(kTiltInitial);
+  vsrTilt_->setSingleStep(kTiltSmallStep);
+  vsrTilt_->setPageStep(kTiltLargeStep);
+  vsrTilt_->setTracking(false);  // valueChanged only for a finished change
+  vsrTilt_->setFocusPolicy(Qt::StrongFocus);
+  vsrTilt_->setGeometry(0, 0, ToPixels(kControlThicknessTwips), ToPixels(kInitialHeightTwips));
+  vsrTilt_->installEventFilter(this);
+  connect(vsrTilt_, &QScrollBar::valueChanged, this, &MainWindow::TiltChanged);
+  connect(vsrTilt_, &QScrollBar::sliderMoved, this, &MainWindow::TiltMoved);
+
+  setTabOrder(vsrTilt_, txtPrompt_);
+  vsrTilt_->setFocus();
+}
+
+void MainWindow::createActions() {
+  static const char* const kActionCaptions[] = {"新局(&N)", "提示(&S)", "清理(&C)", "-",
+                                                "退出(&e)"};
+  for (int i = 0; i < static_cast<int>(mnuActionItem_.size()); ++i) {
+    auto* action = new QAction(QString::fromUtf8(kActionCaptions[i]), this);
+    if (i == kActionSeparator) action->setSeparator(true);
+    connect(action, &QAction::triggered, this, [this, i] {
+      if (!ending_) game_->mnuActionItem_Click(i);
+      ShowDrawn(false);
+    });
+    mnuActionItem_[static_cast<std::size_t>(i)] = action;
+  }
+  // Hint and Clear wait for the first finished drawing.
+  mnuActionItem_[kActionHint]->setEnabled(false);
+  mnuActionItem_[kActionClear]->setEnabled(false);
+
+  // The style items show check marks, but the game sets them itself: the group excludes
+  // nothing, and a click only reaches mnuStyleItem_Click.
+  static const char* const kStyleCaptions[] = {"六边形(&H)", "正方形(&R)"};
+  styleGroup_ = new QActionGroup(this);
+  styleGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+  for (int i = 0; i < static_cast<int>(mnuStyleItem_.size()); ++i) {
+    auto* action = new QAction(QString::fromUtf8(kStyleCaptions[i]), styleGroup_);
+    action->setCheckable(true);
+    connect(action, &QAction::triggered, this, [this, i] { StyleTriggered(i); });
+    mnuStyleItem_[static_cast<std::size_t>(i)] = action;
+  }
+
+  mnuAbout_ = new QAction(QString::fromUtf8("关于(&A)"), this);
+  connect(mnuAbout_, &QAction::triggered, this, [this] {
+    if (!ending_) game_->mnuAbout_Click();
+    ShowDrawn(false);
+  });
+}
+
+void MainWindow::createMenus() {
+  mnuAction_ = menuBar()->addMenu(QString::fromUtf8("游戏(&G)"));
+  for (QAction* action : mnuActionItem_) mnuAction_->addAction(action);
+  mnuStyle_ = menuBar()->addMenu(QString::fromUtf8("风格(&S)"));
+  for (QAction* action : mnuStyleItem_) mnuStyle_->addAction(action);
+  mnuHelp_ = menuBar()->addMenu(QString::fromUtf8("帮助(&H)"));
+  mnuHelp_->addAction(mnuAbout_);
+}
+
+void MainWindow::Start() {
+  game_->Form_Load();
+  show();
+}
+
+QAction* MainWindow::ActionItem(int index) const {
+  if (index < 0 || index >= static_cast<int>(mnuActionItem_.size())) return nullptr;
+  return mnuActionItem_[static_cast<std::size_t>(index)];
+}
+
+QAction* MainWindow::StyleItem(int index) const {
+  if (index < 0 || index >= static_cast<int>(mnuStyleItem_.size())) return nullptr;
+  return mnuStyleItem_[static_cast<std::size_t>(index)];
+}
+
+int MainWindow::ToPixels(int twips) const {
+  return (twips + twipsPerPixel_ / 2) / twipsPerPixel_;
+}
+
+// --- The window ---
+
+bool MainWindow::IsMinimized() const { return isMinimized(); }
+
+void MainWindow::SetCaption(const std::string& caption) {
+  setWindowTitle(QString::fromStdString(caption));
+}
+
+void MainWindow::ClearWindow() {
+  dc_.Clear();
+  ShowDrawn(false);
+}
+
+void MainWindow::Refresh() {
+  if (ending_) return;
+  game_->Form_Paint();
+  ShowDrawn(false);
+}
+
+void MainWindow::DoEvents() {
+  if (ending_) return;
+  ShowDrawn(true);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void MainWindow::ShowDrawn(bool now) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!dc_.TakeDirtyRect(x, y, w, h) || w <= 0 || h <= 0) return;
+  canvas_->SyncImage();
+  if (now && canvas_->isVisible()) {
+    canvas_->repaint(x, y, w, h);
+  } else {
+    canvas_->update(x, y, w, h);
+  }
+}
+
+std::string MainWindow::DecimalSeparator() const {
+  return QLocale().decimalPoint().toStdString();
+}
+
+// --- txtPrompt ---
+
+void MainWindow::SetPromptText(const std::string& text) {
+  txtPrompt_->setText(QString::fromStdString(text));
+}
+
+std::string MainWindow::PromptText() const { return txtPrompt_->text().toStdString(); }
+
+int MainWindow::PromptHeightTwips() const { return txtPrompt_->height() * twipsPerPixel_; }
+
+void MainWindow::SetPromptGeometry(int leftTw, int topTw, int widthTw) {
+  txtPrompt_->setGeometry(ToPixels(leftTw), ToPixels(topTw), std::max(0, ToPixels(widthTw)),
+                          txtPrompt_->height());
+}
+
+// --- vsrTilt ---
+
+int MainWindow::TiltValue() const {
+  // While the thumb is dragged the value stays behind (tracking is off); the game wants the
+  // thumb.
+  return vsrTilt_->isSliderDown() ? vsrTilt_->sliderPosition() : vsrTilt_->value();
+}
+
+int MainWindow::TiltWidthTwips() const { return vsrTilt_->width() * twipsPerPixel_; }
+
+void MainWindow::SetTiltGeometry(int leftTw, int topTw, int heightTw) {
+  vsrTilt_->setGeometry(ToPixels(leftTw), ToPixels(topTw), vsrTilt_->width(),
+                        std::max(0, ToPixels(heightTw)));
+}
+
+void MainWindow::TiltChanged() {
+  // The drawing this may start runs its own event handling; it must not run inside the scroll
+  // bar's mouse or key handler, which would then start its auto-repeat after the release.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        if (ending_) return;
+        game_->vsrTilt_Change();
+        ShowDrawn(false);
+      },
+      Qt::QueuedConnection);
+}
+
+void MainWindow::TiltMoved() {
+  if (ending_) return;
+  game_->vsrTilt_Scroll();  // never draws: it only steers a drawing under way
+}
+
+// --- Menus ---
+
+void MainWindow::SetActionItemEnabled(int index, bool enabled) {
+  if (QAction* action = ActionItem(index)) action->setEnabled(enabled);
+}
+
+bool MainWindow::ActionItemEnabled(int index) const {
+  const QAction* action = ActionItem(index);
+  return action != nullptr && action->isEnabled();
+}
+
+void MainWindow::SetStyleItemChecked(int index, bool checked) {
+  QAction* action = StyleItem(index);
+  if (action == nullptr) return;
+  styleChecked_[static_cast<std::size_t>(index)] = checked;
+  action->setChecked(checked);
+}
+
+bool MainWindow::StyleItemChecked(int index) const {
+  if (index < 0 || index >= static_cast<int>(styleChecked_.size())) return false;
+  return styleChecked_[static_cast<std::size_t>(index)];
+}
+
+void MainWindow::StyleTriggered(int index) {
+  // Qt has toggled the item already; put back the marks the game set, then let it decide.
+  for (std::size_t i = 0; i < mnuStyleItem_.size(); ++i) {
+    mnuStyleItem_[i]->setChecked(styleChecked_[i]);
+  }
+  if (!ending_) game_->mnuStyleItem_Click(index);
+  ShowDrawn(false);
+}
+
+// --- Services ---
+
+void MainWindow::Beep() {
+  ++beepCount_;
+  QApplication::beep();
+}
+
+void MainWindow::ShowAbout() {
+  std::unique_ptr<reg::Registry> registry = reg::MakeSystemRegistry();
+  DialogServices services;
+  AboutDialog dialog(*registry, services, this);
+  dialog.exec();
+}
+
+void MainWindow::EndProgram() {
+  // From here on the game hears nothing: a drawing under way finds phase 6 and returns.
+  ending_ = true;
+  close();
+  QCoreApplication::quit();
+}
+
+// --- Window events ---
+
+void MainWindow::ScheduleResizeCheck() {
+  if (resizeCheckPending_ || ending_) return;
+  resizeCheckPending_ = true;
+  QMetaObject::invokeMethod(this, &MainWindow::CheckResize, Qt::QueuedConnection);
+}
+
+void MainWindow::CheckResize() {
+  resizeCheckPending_ = false;
+  if (ending_ || !isVisible()) return;
+  const bool minimized = isMinimized();
+  const QSize size = canvas_->size();
+  // A maximise brings a state change and a resize; a restore from minimised only the state.
+  // Either way the game hears of it once.
+  if (reported_ && minimized == reportedMinimized_ && (minimized || size == reportedSize_)) {
+    return;
+  }
+  reported_ = true;
+  reportedMinimized_ = minimized;
+  if (!minimized) {
+    reportedSize_ = size;
+    dc_.Resize(size.width(), size.height());
+    canvas_->SyncImage();
+  }
+  ++formResizeCount_;
+  game_->Form_Resize();
+  ShowDrawn(false);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange) ScheduleResizeCheck();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // Closing is never refused.
+  if (!ending_) {
+    ending_ = true;
+    game_->Form_Unload();
+  }
+  event->accept();
+}
+
+bool MainWindow::PreviewKey(QKeyEvent* event) {
+  if (ending_) return false;
+  int keyCode = GameKeyCode(event->key(), event->modifiers());
+  if (keyCode == 0) return false;
+  game_->Form_KeyDown(keyCode, GameShiftState(event->modifiers()));
+  ShowDrawn(false);
+  if (keyCode != 0) return false;
+  event->accept();
+  return true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The window sees a key before the control that has the focus; a consumed key stops here.
+  if (event->type() == QEvent::KeyPress && (watched == vsrTilt_ || watched == txtPrompt_)) {
+    if (PreviewKey(static_cast<QKeyEvent*>(event))) return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+  // Keys the controls passed on have been seen already; only a key that came to the window
+  // itself, with no control focused, is new here.
+  QWidget* focused = focusWidget();
+  if ((focused == nullptr || focused == this) && PreviewKey(event)) return;
+  QMainWindow::keyPressEvent(event);
+}
+
+}  // namespace tessary::qt

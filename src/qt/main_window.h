@@ -1,0 +1,136 @@
+// The game's main window: a QMainWindow that is the core's host, with its menus and controls.
+#pragma once
+
+#include <QMainWindow>
+#include <QSize>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/frm_tessary.h"
+#include "maze/maze.h"
+#include "platform/clock.h"
+#include "platform/gdi.h"
+#include "platform/host.h"
+
+class QAction;
+class QActionGroup;
+class QLineEdit;
+class QMenu;
+class QScrollBar;
+
+namespace tessary::qt {
+
+class Canvas;
+
+class MainWindow final : public QMainWindow, public Host {
+  Q_OBJECT
+
+ public:
+  // Without a clock the window reads the time of day; tests pass a clock of their own and a
+  // fixed number of seed candidates so that every maze is the same and quick to make.
+  explicit MainWindow(Clock* clock = nullptr,
+                      SearchLimit searchLimit = SearchLimit::Budget(kSearchBudgetSeconds));
+  ~MainWindow() override;
+
+  // Loads the game, then shows the window: the first resize and paint start the first maze.
+  void Start();
+
+  // --- Host ---
+  int TwipsPerPixel() const override { return twipsPerPixel_; }
+  int InnerWidthPixels() const override { return dc_.Width(); }
+  int InnerHeightPixels() const override { return dc_.Height(); }
+  bool IsMinimized() const override;
+  void SetCaption(const std::string& caption) override;
+  void ClearWindow() override;
+  void Refresh() override;
+  void DoEvents() override;
+  gdi::DeviceContext& Dc() override { return dc_; }
+  std::string DecimalSeparator() const override;
+
+  void SetPromptText(const std::string& text) override;
+  std::string PromptText() const override;
+  int PromptHeightTwips() const override;
+  void SetPromptGeometry(int leftTw, int topTw, int widthTw) override;
+
+  int TiltValue() const override;
+  int TiltWidthTwips() const override;
+  void SetTiltGeometry(int leftTw, int topTw, int heightTw) override;
+
+  void SetActionItemEnabled(int index, bool enabled) override;
+  bool ActionItemEnabled(int index) const override;
+  void SetStyleItemChecked(int index, bool checked) override;
+  bool StyleItemChecked(int index) const override;
+
+  void Beep() override;
+  void ShowAbout() override;
+  void EndProgram() override;
+
+  // --- For tests: the parts of the window and what passed through it. ---
+  frmTessary& Game() { return *game_; }
+  Canvas* CanvasWidget() const { return canvas_; }
+  QLineEdit* txtPrompt() const { return txtPrompt_; }
+  QScrollBar* vsrTilt() const { return vsrTilt_; }
+  QMenu* GameMenu() const { return mnuAction_; }
+  QMenu* StyleMenu() const { return mnuStyle_; }
+  QMenu* HelpMenu() const { return mnuHelp_; }
+  QAction* ActionItem(int index) const;
+  QAction* StyleItem(int index) const;
+  QAction* AboutItem() const { return mnuAbout_; }
+  int FormResizeCount() const { return formResizeCount_; }
+  int BeepCount() const { return beepCount_; }
+  bool Ending() const { return ending_; }
+
+ protected:
+  void changeEvent(QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void createActions();
+  void createMenus();
+  void createControls();
+
+  // Resizes and window-state changes are gathered and reach Form_Resize once, after Qt has
+  // settled the new size and state.
+  void ScheduleResizeCheck();
+  void CheckResize();
+  // Shows what the game has drawn since the last time: at once, or at the next paint.
+  void ShowDrawn(bool now);
+  // The key preview: true when the game consumed the key.
+  bool PreviewKey(QKeyEvent* event);
+  void StyleTriggered(int index);
+  void TiltChanged();
+  void TiltMoved();
+  int ToPixels(int twips) const;
+
+  std::unique_ptr<SystemClock> ownClock_;
+  Clock& clock_;
+  gdi::DeviceContext dc_;
+  std::unique_ptr<frmTessary> game_;
+  int twipsPerPixel_ = 15;
+
+  Canvas* canvas_ = nullptr;
+  QLineEdit* txtPrompt_ = nullptr;
+  QScrollBar* vsrTilt_ = nullptr;
+
+  QMenu* mnuAction_ = nullptr;
+  QMenu* mnuStyle_ = nullptr;
+  QMenu* mnuHelp_ = nullptr;
+  std::array<QAction*, 5> mnuActionItem_{};
+  std::array<QAction*, 2> mnuStyleItem_{};
+  QActionGroup* styleGroup_ = nullptr;
+  QAction* mnuAbout_ = nullptr;
+  std::array<bool, 2> styleChecked_{false, false};  // as the game set them
+
+  bool resizeCheckPending_ = false;
+  bool reported_ = false;  // a size has reached Form_Resize
+  bool reportedMinimized_ = false;
+  QSize reportedSize_;
+  bool ending_ = false;  // EndProgram or the window closed: no more events reach the game
+  int formResizeCount_ = 0;
+  int beepCount_ = 0;
+};
+
+}  // namespace tessary::qt
