@@ -3,6 +3,13 @@
 
 namespace tessary {
 
+// The largest grid (rows times columns of grid positions) a layout makes: a drawing area far
+// beyond any screen gets this many positions instead of exhausting memory. Tools refuse larger
+// grids. Real windows stay far below it (a 3840 x 2160 window: 179 x 319 positions).
+constexpr long long kMaxGridPositions = 20'000'000;
+// The most cells across a layout makes, odd so that it also serves hexagonal grids.
+constexpr int kMaxLayoutCols = 4095;
+
 struct MazeLayout {
   int cols = 0;
   int rows = 0;
@@ -12,7 +19,8 @@ struct MazeLayout {
 };
 
 // widthTw and heightTw are the drawing area in twips (inner size less the tilt bar's width and
-// the prompt's height). A width or height of zero or less falls back to the minimum sizes.
+// the prompt's height). A width or height of zero or less (or not a number) falls back to the
+// minimum sizes; a huge one is held to kMaxLayoutCols and kMaxGridPositions.
 MazeLayout SquareLayout(double widthTw, double heightTw);
 MazeLayout HexLayout(double widthTw, double heightTw, double sqrt3);
 

@@ -3,18 +3,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "maze/carving_generator.h"
 #include "maze/grid.h"
 #include "maze/tables.h"
 #include "platform/clock.h"
 
 namespace tessary {
-
-// Eight seed digits d1..d8, element k holding d(k+1), each 0..9.
-using SeedDigits = std::array<std::uint8_t, 8>;
 
 struct StepEntry {
   std::uint8_t dirPos = 0;
@@ -26,18 +25,36 @@ using StepStack = std::vector<StepEntry>;  // allocated by the caller with mCell
 void MixSeedDigits(SeedDigits& digits, const StartupTables& tables);
 void AdvanceSeed(SeedDigits& digits);
 
-// Square grids: cols, rows >= 2; lastCol = 2 * cols, lastRow = 2 * rows.
+// Grid sides beyond this are refused, so that every coordinate and count stays in an int.
+constexpr int kMaxGridSide = 1 << 28;
+
+// Square grids: cols, rows >= 2; lastCol = 2 * cols, lastRow = 2 * rows. Carving refuses a grid,
+// sizes or stack that do not fit each other with std::invalid_argument (the game never passes
+// such); scoring expects the grid as carving left it.
 void CarveSquareMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, int cols,
                      int rows, const SeedDigits& seed, const StartupTables& tables);
 void ScoreSquareMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contactCount,
                      int lastCol, int lastRow, const StartupTables& tables);
 
 // Hexagonal grids: cols odd and >= 3, rows >= 2; lastCol = 8 * (cols / 2) + 6,
-// lastRow = 4 * rows.
+// lastRow = 4 * rows. The same checks as for square grids.
 void CarveHexMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, int cols,
                   int rows, const SeedDigits& seed, const StartupTables& tables);
 void ScoreHexMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contactCount,
                   int lastCol, int lastRow, const StartupTables& tables);
+
+// The checks that carving makes: throw std::invalid_argument when the grid, the sizes and the
+// stack (at least one entry per cell) do not fit each other.
+void CheckSquareGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepStack& stack,
+                     int cols, int rows);
+void CheckHexGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepStack& stack,
+                  int cols, int rows);
+
+// The hexagonal grid before carving: 2 for the open filler inside the hexagons, 0 elsewhere.
+std::uint8_t HexLatticeValue(int row, int col, int lastRow);
+// Writes the pattern into rows 0..lastRow, columns 0..lastCol of a buffer whose (0, 0) is at
+// origin and whose rows are stride bytes apart.
+void FillHexLattice(std::uint8_t* origin, std::ptrdiff_t stride, int lastCol, int lastRow);
 
 // The seed text's first eight characters as digits, right-aligned, padded in front with 8s.
 SeedDigits SeedDigitsFromText(const std::string& seedText);

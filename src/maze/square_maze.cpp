@@ -1,0 +1,53 @@
+// Square maze carving and route scoring on the game's grid.
+#include <algorithm>
+#include <stdexcept>
+
+#include "maze/depth_first.h"
+#include "maze/maze.h"
+
+namespace tessary {
+namespace {
+
+struct SquareShape {
+  static constexpr int kDirections = kSquareDirections;
+  static int StepCol(const StartupTables& t, int p, int r) { return t.mSquareStepCol[p][r]; }
+  static int StepRow(const StartupTables& t, int p, int r) { return t.mSquareStepRow[p][r]; }
+  static int DrawOrder(CarvingGenerator& gen) { return gen.SquareOrder(); }
+};
+
+}  // namespace
+
+void CheckSquareGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepStack& stack,
+                     int cols, int rows) {
+  if (cols < 2 || rows < 2 || cols > kMaxGridSide || rows > kMaxGridSide) {
+    throw std::invalid_argument("square grids need at least 2 columns and 2 rows");
+  }
+  if (lastCol != 2 * cols || lastRow != 2 * rows || grid.LastCol() != lastCol ||
+      grid.LastRow() != lastRow) {
+    throw std::invalid_argument("square grid does not match its columns and rows");
+  }
+  if (stack.size() < static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows)) {
+    throw std::invalid_argument("step stack smaller than the number of cells");
+  }
+}
+
+void CarveSquareMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, int cols,
+                     int rows, const SeedDigits& seed, const StartupTables& tables) {
+  CheckSquareGrid(grid, lastCol, lastRow, stack, cols, rows);
+  std::fill_n(grid.Data(), static_cast<std::size_t>(grid.Rows()) * grid.Cols(), 0);
+  CarvingGenerator gen(seed);
+  const int x = 2 * gen.SquareIndex(cols) + 1;  // the column is drawn first
+  const int y = 2 * gen.SquareIndex(rows) + 1;
+  grid(y, x) = 2;
+  detail::CarveFrom<SquareShape>(grid, lastCol, lastRow, stack, gen, x, y, tables);
+  grid(0, 1) = 1;
+  grid(lastRow, lastCol - 1) = 2;
+}
+
+void ScoreSquareMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contactCount,
+                     int lastCol, int lastRow, const StartupTables& tables) {
+  detail::TraceAndMeasure<SquareShape>(stack, grid, pathLength, contactCount, lastCol, lastRow,
+                                       1, 1, lastRow - 1, lastCol - 1, tables);
+}
+
+}  // namespace tessary
