@@ -31,7 +31,8 @@ inline constexpr gdi::COLORREF kSeparatorLight = gdi::RGB(255, 255, 255);
 
 // The dialog that shows this binds to the public fields: it calls Form_Load before it is
 // shown, shows the texts, forwards the two buttons' clicks and closes once mUnloaded is set.
-// The registry and the services must outlive it.
+// The registry and the services must outlive it; the game passes reg::MakeSystemRegistry()
+// and a DesktopServices whose MsgBox the front end supplies.
 class frmAbout {
  public:
   frmAbout(reg::Registry& registry, SystemServices& services);

@@ -80,8 +80,8 @@ void MemoryRegistry::DeleteValue(HKEY root, std::string_view path, std::string_v
   if (it != keys_.end()) it->second.values.erase(Lower(name));
 }
 
-LONG MemoryRegistry::RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/,
-                                   REGSAM desired, HKEY* result) {
+LONG MemoryRegistry::RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options*/, REGSAM desired,
+                                   HKEY* result) {
   ++openCalls_;
   lastDesired_ = desired;
   if (result == nullptr) return ERROR_INVALID_PARAMETER;
@@ -101,8 +101,8 @@ LONG MemoryRegistry::RegOpenKeyExA(HKEY key, const char* subKey, DWORD /*options
   return ERROR_SUCCESS;
 }
 
-LONG MemoryRegistry::RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved,
-                                      DWORD* type, BYTE* data, DWORD* dataSize) {
+LONG MemoryRegistry::RegQueryValueExA(HKEY key, const char* valueName, DWORD* reserved, DWORD* type,
+                                      BYTE* data, DWORD* dataSize) {
   if (reserved != nullptr) return ERROR_INVALID_PARAMETER;
   if (data != nullptr && dataSize == nullptr) return ERROR_INVALID_PARAMETER;
   KeyId id;
@@ -142,8 +142,14 @@ LONG MemoryRegistry::RegCloseKey(HKEY key) {
 
 const std::vector<std::string>& SystemInfoProgramNames() {
   static const std::vector<std::string> names = {
-      "hardinfo2",           "hardinfo",           "kinfocenter",       "gnome-system-monitor",
-      "plasma-systemmonitor", "mate-system-monitor", "xfce4-taskmanager", "lxtask",
+      "hardinfo2",
+      "hardinfo",
+      "kinfocenter",
+      "gnome-system-monitor",
+      "plasma-systemmonitor",
+      "mate-system-monitor",
+      "xfce4-taskmanager",
+      "lxtask",
   };
   return names;
 }

@@ -50,9 +50,9 @@ inline constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
 inline constexpr REGSAM KEY_NOTIFY = 0x0010;
 inline constexpr REGSAM KEY_CREATE_LINK = 0x0020;
 inline constexpr REGSAM READ_CONTROL = 0x00020000;
-inline constexpr REGSAM KEY_READ = READ_CONTROL | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS |
-                                   KEY_NOTIFY;  // 0x20019
-inline constexpr REGSAM KEY_ALL_RIGHTS = READ_CONTROL | 0x3F;  // 0x2003F
+inline constexpr REGSAM KEY_READ =
+    READ_CONTROL | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS | KEY_NOTIFY;  // 0x20019
+inline constexpr REGSAM KEY_ALL_RIGHTS = READ_CONTROL | 0x3F;              // 0x2003F
 
 // The three calls, with the meaning and results of their Windows namesakes:
 // RegOpenKeyExA opens `subKey` under an open key or a root (null or "" opens the key itself);

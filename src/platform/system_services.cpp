@@ -35,10 +35,10 @@ bool MakePipe(int fds[2]) {
 #endif
 }
 
-// Tells the parent why the start failed; only async-signal-safe calls from here on.
+// Tells the waiting intermediate that the start failed; async-signal-safe calls only.
 [[noreturn]] void ReportAndExit(int fd, int error) {
   if (::write(fd, &error, sizeof error) < 0) {
-    // Nothing more can be done: the parent then sees the exit without a report.
+    // Four bytes into an empty pipe do not fail in practice.
   }
   ::_exit(127);
 }
@@ -60,41 +60,45 @@ bool StartProgramDetached(const std::string& path) {
   if (!MakePipe(report)) return false;
 
   const pid_t intermediate = ::fork();
-  if (intermediate < 0) {
-    ::close(report[0]);
-    ::close(report[1]);
-    return false;
-  }
   if (intermediate == 0) {
-    // The intermediate starts the program and leaves at once, so the program is adopted by
-    // the system and never becomes our zombie.
-    ::close(report[0]);
+    // The intermediate starts the program and leaves as soon as it knows whether the start
+    // worked, so the program is adopted by the system and never becomes our zombie.
     const pid_t worker = ::fork();
-    if (worker < 0) ReportAndExit(report[1], errno);
-    if (worker > 0) ::_exit(0);
-    ::setsid();
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::signal(SIGPIPE, SIG_DFL);
-    ::signal(SIGCHLD, SIG_DFL);
-    // The path itself, no search and no shell. The report pipe closes on success.
-    ::execve(argv[0], argv, environ);
-    ReportAndExit(report[1], errno);
+    if (worker == 0) {
+      ::close(report[0]);
+      ::setsid();
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      ::signal(SIGPIPE, SIG_DFL);
+      ::signal(SIGCHLD, SIG_DFL);
+      // The path itself: no search, no shell. The report pipe closes when this succeeds.
+      ::execve(argv[0], argv, environ);
+      ReportAndExit(report[1], errno);
+    }
+    ::close(report[1]);
+    if (worker < 0) ::_exit(1);
+    int error = 0;
+    ssize_t got = 0;
+    do {
+      got = ::read(report[0], &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    if (got == 0) ::_exit(0);  // end of file without a report: the program is running
+    int status = 0;
+    while (::waitpid(worker, &status, 0) < 0 && errno == EINTR) {
+    }
+    ::_exit(1);
   }
-
-  ::close(report[1]);
-  int status = 0;
-  while (::waitpid(intermediate, &status, 0) < 0 && errno == EINTR) {
-  }
-  int error = 0;
-  ssize_t got = 0;
-  do {
-    got = ::read(report[0], &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
   ::close(report[0]);
-  // End of file without a report: the program's image replaced the worker.
-  return got == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  ::close(report[1]);
+  if (intermediate < 0) return false;
+
+  int status = 0;
+  pid_t waited = 0;
+  do {
+    waited = ::waitpid(intermediate, &status, 0);
+  } while (waited < 0 && errno == EINTR);
+  return waited == intermediate && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 #endif

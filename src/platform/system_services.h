@@ -35,9 +35,10 @@ class DesktopServices : public SystemServices {
 // The same services as free functions, for code that has no SystemServices at hand.
 bool FileExistsOnDisk(const std::string& path);
 // On POSIX systems the program runs detached: it is started from a short-lived intermediate
-// process that is reaped before this returns, so no child of ours is left behind, and it gets
-// a session of its own. A program that cannot be executed (missing, not executable, not a
-// valid image) gives false.
+// process that waits only until the program's image has replaced the worker and is reaped
+// before this returns, so no child of ours is left behind; the program gets a session of its
+// own. A program that cannot be executed (missing, a folder, not executable, not a valid
+// image) gives false.
 bool StartProgramDetached(const std::string& path);
 
 }  // namespace tessary

@@ -33,9 +33,9 @@ class Win32Registry final : public reg::Registry {
     if (reserved != nullptr) return 87;
     ::DWORD winType = 0;
     ::DWORD winSize = dataSize != nullptr ? *dataSize : 0;
-    const ::LONG rc = ::RegQueryValueExA(ToWin(key), valueName, nullptr,
-                                         type != nullptr ? &winType : nullptr, data,
-                                         dataSize != nullptr ? &winSize : nullptr);
+    const ::LONG rc =
+        ::RegQueryValueExA(ToWin(key), valueName, nullptr, type != nullptr ? &winType : nullptr,
+                           data, dataSize != nullptr ? &winSize : nullptr);
     if (type != nullptr) *type = winType;
     if (dataSize != nullptr) *dataSize = winSize;
     return static_cast<reg::LONG>(rc);

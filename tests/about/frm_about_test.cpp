@@ -28,8 +28,7 @@ class FakeServices final : public SystemServices {
     if (throwOnStart) throw std::runtime_error("cannot start");
     return startSucceeds;
   }
-  void MsgBox(const std::string& prompt, MsgBoxButtons buttons,
-              const std::string& title) override {
+  void MsgBox(const std::string& prompt, MsgBoxButtons buttons, const std::string& title) override {
     messages.push_back(prompt);
     lastButtons = buttons;
     lastTitle = title;
@@ -264,8 +263,8 @@ class BadRegistry final : public reg::Registry {
     ++open;
     return reg::ERROR_SUCCESS;
   }
-  reg::LONG RegQueryValueExA(reg::HKEY, const char*, reg::DWORD*, reg::DWORD* type,
-                             reg::BYTE* data, reg::DWORD* dataSize) override {
+  reg::LONG RegQueryValueExA(reg::HKEY, const char*, reg::DWORD*, reg::DWORD* type, reg::BYTE* data,
+                             reg::DWORD* dataSize) override {
     if (throwOnQuery) throw std::runtime_error("registry gone");
     for (reg::DWORD i = 0; i < *dataSize; ++i) data[i] = 'z';
     *type = reg::REG_SZ;
