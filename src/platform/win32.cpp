@@ -5,8 +5,12 @@
 #include "platform/registry.h"
 #include "platform/system_services.h"
 
+#ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 
 #include <memory>
