@@ -14,8 +14,8 @@ constexpr double kPeriodWidth = 3;
 // each time the place number comes back to 0.
 class RowPass {
  public:
-  RowPass(const MazePoint (&joints)[4][3], const MazePoint (&tiles)[6][4],
-          MazePoint (&work)[6][4], double y)
+  RowPass(const MazePoint (&joints)[4][3], const MazePoint (&tiles)[6][4], MazePoint (&work)[6][4],
+          double y)
       : jointTemplate_(joints), tileTemplate_(tiles), work_(work), y_(y) {}
 
   MazePoint (&Joint(int j))[3] {
@@ -74,10 +74,10 @@ bool frmTessary::HexRowStep() {
         }
       }
     };
-    const auto triangle = [&](const MazePoint (&joint)[3], bool sidesOnly, int color) {
+    const auto triangle = [&](const MazePoint(&joint)[3], bool sidesOnly, int color) {
       DrawTriangleBlock(surface, view, joint, sidesOnly, color);
     };
-    const auto front = [&](const MazePoint (&tile)[4], int color) {
+    const auto front = [&](const MazePoint(&tile)[4], int color) {
       if (solid()) DrawBlockFront(surface, view, tile, color);
     };
 

@@ -67,9 +67,9 @@ bool frmTessary::HexTemplateStep() {
   const double x6 = J[2][2].x - J[1][0].x + J[1][0].x;
   auto& T = mTileTemplate;
   SetQuad(T[0], J[0][2], {J[1][1].x, s}, {J[1][0].x, 0.25 / 2 + s}, J[0][0]);  // lower left
-  SetQuad(T[1], J[0][1], J[1][0], J[1][2], J[0][2]);                             // upper left
-  SetQuad(T[2], J[1][1], J[2][1], J[2][0], J[1][2]);                             // top
-  SetQuad(T[3], J[2][2], J[3][1], J[3][0], J[2][0]);                             // upper right
+  SetQuad(T[1], J[0][1], J[1][0], J[1][2], J[0][2]);                           // upper left
+  SetQuad(T[2], J[1][1], J[2][1], J[2][0], J[1][2]);                           // top
+  SetQuad(T[3], J[2][2], J[3][1], J[3][0], J[2][0]);                           // upper right
   SetQuad(T[4], J[3][1], {x4, s / 2}, {x4, J[3][2].y}, J[3][2]);  // top of the odd cell
   SetQuad(T[5], {x5, s}, J[3][0], J[3][2], {x6, 0.25 / 2 + s});   // lower right
 
@@ -130,7 +130,7 @@ bool frmTessary::HexBoundaryStep() {
     const Projection view = CurrentProjection();
     const double H = mMazeHeight;
     for (int piece = 0; piece < 3; ++piece) {
-      MazePoint (&q)[4] = mTileWork[piece];
+      MazePoint(&q)[4] = mTileWork[piece];
       DrawFloorQuad(surface, view, q);
       const MazePoint mirror[4] = {
           {q[0].x, H - q[0].y}, {q[1].x, H - q[1].y}, {q[2].x, H - q[2].y}, {q[3].x, H - q[3].y}};

@@ -131,8 +131,8 @@ bool frmTessary::LayoutStep(bool hex) {
       GenerateHexMaze(mSeedText, mGrid, mLastCol, mLastRow, mStepStack, mCellCount, mCols, mRows,
                       searchLimit_, mTables, clock_);
     } else {
-      GenerateSquareMaze(mSeedText, mGrid, mLastCol, mLastRow, mStepStack, mCellCount, mCols,
-                         mRows, searchLimit_, mTables, clock_);
+      GenerateSquareMaze(mSeedText, mGrid, mLastCol, mLastRow, mStepStack, mCellCount, mCols, mRows,
+                         searchLimit_, mTables, clock_);
     }
     ResetTrail();
     ResetPlayer(hex);

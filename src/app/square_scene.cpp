@@ -50,12 +50,12 @@ bool frmTessary::SquareFloorStep() {
   SetTile(mTileTemplate[kPost], 0, 0, 0.25, 0.25);
   SetTile(mTileTemplate[kHorizontalWall], 0.25, 0, 1, 0.25);
   SetTile(mTileTemplate[kVerticalWall], 0, 0.25, 0.25, 1);
-  MazePoint (&floor)[4] = mTileWork[0];
+  MazePoint(&floor)[4] = mTileWork[0];
   SetTile(floor, 0, 0, mMazeWidth, mMazeHeight);
 
   SelectGamePalette();
-  DrawQuad(CurrentSurface(), CurrentProjection(), floor[0].x, floor[0].y, 0, floor[1].x,
-           floor[1].y, 0, floor[2].x, floor[2].y, 0, floor[3].x, floor[3].y, 0, kFloorColor);
+  DrawQuad(CurrentSurface(), CurrentProjection(), floor[0].x, floor[0].y, 0, floor[1].x, floor[1].y,
+           0, floor[2].x, floor[2].y, 0, floor[3].x, floor[3].y, 0, kFloorColor);
   mScanY = 0;
   mScanRow = 0;
   mPhase = 4;
@@ -73,9 +73,9 @@ bool frmTessary::SquareRowStep() {
   } else {
     const Surface surface = CurrentSurface();
     const Projection view = CurrentProjection();
-    MazePoint (&post)[4] = mTileWork[kPost];
-    MazePoint (&horizontal)[4] = mTileWork[kHorizontalWall];
-    MazePoint (&vertical)[4] = mTileWork[kVerticalWall];
+    MazePoint(&post)[4] = mTileWork[kPost];
+    MazePoint(&horizontal)[4] = mTileWork[kHorizontalWall];
+    MazePoint(&vertical)[4] = mTileWork[kVerticalWall];
 
     PlaceTile(post, mTileTemplate[kPost], mScanY);
     for (mScanCol = 0; mScanCol <= mLastCol; mScanCol += 2) {
@@ -85,7 +85,7 @@ bool frmTessary::SquareRowStep() {
     PlaceTile(post, mTileTemplate[kPost], mScanY);
     PlaceTile(horizontal, mTileTemplate[kHorizontalWall], mScanY);
     for (mScanCol = 0; mScanCol <= mLastCol; ++mScanCol) {
-      MazePoint (&tile)[4] = mScanCol % 2 == 0 ? post : horizontal;
+      MazePoint(&tile)[4] = mScanCol % 2 == 0 ? post : horizontal;
       if (mGrid(mScanRow, mScanCol) == 0) DrawBlockFront(surface, view, tile, kFrontColor);
       MoveRight(tile, 1);
     }

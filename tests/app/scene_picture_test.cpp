@@ -1,0 +1,146 @@
+// Whole scenes in the default window: floor, walls and marks in their colours where the
+// projection puts them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "scene_support.h"
+
+namespace tessary::scene_test {
+namespace {
+
+const Rgb3 kBackground{240, 240, 240};
+const Rgb3 kFloor{118, 118, 118};
+const Rgb3 kTop{236, 236, 236};
+const Rgb3 kFront{137, 137, 137};
+const Rgb3 kGreen{0, 255, 0};
+const Rgb3 kRed{255, 0, 0};
+
+gdi::POINT At(HeadlessGame& game, double x, double y, double z) {
+  return Projected(game, {{x, y}}, z)[0];
+}
+
+// Seen straight from above, the cells around the middle of the picture show their floor: the
+// perspective moves the walls near the middle by much less than the gap to a cell's centre.
+void ExpectFloorAtMiddleCells(HeadlessGame& game, bool hex) {
+  const frmTessary& f = game.form;
+  const double s = f.mTables.mSqrt3;
+  const double midX = f.mMazeWidth / 2, midY = f.mMazeHeight / 2;
+  int checked = 0;
+  for (int r = 1; r < f.mLastRow; ++r) {
+    for (int c = 1; c < f.mLastCol; ++c) {
+      const bool cell =
+          hex ? r % 2 == 0 && (c - 3) % 4 == 0 && ((c - 3) / 4 % 2 == 0) == (r % 4 == 2)
+              : r % 2 == 1 && c % 2 == 1;
+      if (!cell) continue;
+      const double x = hex ? 1 + (c - 3) * 3 / 8.0 : (c - 1) / 2.0 + 0.625;
+      const double y = hex ? r * s / 4 : (r - 1) / 2.0 + 0.625;
+      if (std::abs(x - midX) > 2.5 || std::abs(y - midY) > 2.5) continue;
+      ++checked;
+      EXPECT_EQ(PixelRgb(game, At(game, x, y, 0)), kFloor) << "cell " << r << "," << c;
+    }
+  }
+  EXPECT_GE(checked, 4);
+}
+
+// Square cells at the start tilt of 45 degrees.
+TEST(ScenePicture, SquareSceneInTheDefaultWindow) {
+  HeadlessGame game;
+  game.Start(kDefaultWidth, kDefaultHeight);
+  const frmTessary& f = game.form;
+  ASSERT_EQ(game.host.Dc().Width(), kDefaultWidth);
+  ASSERT_EQ(game.host.Dc().Height(), kDefaultHeight);
+
+  // The far border: every post and every wall piece but the entrance is solid, and nothing in
+  // front of it reaches up to its tops.
+  for (int j = 0; j < f.mCols; ++j) {
+    EXPECT_EQ(PixelRgb(game, At(game, j + 0.125, 0.125, 2)), kTop) << "post " << j;
+    if (j > 0) {
+      EXPECT_EQ(PixelRgb(game, At(game, j + 0.625, 0.125, 2)), kTop) << "wall " << j;
+    }
+  }
+  // The near border's front faces, where the border is solid.
+  int fronts = 0;
+  for (int col = 1; col < f.mLastCol; col += 2) {
+    if (f.mGrid(f.mLastRow, col) != 0) continue;  // the exit
+    ++fronts;
+    const double x = (col - 1) / 2.0 + 0.625;
+    EXPECT_EQ(PixelRgb(game, At(game, x, f.mMazeHeight, 1)), kFront) << "column " << col;
+  }
+  EXPECT_EQ(fronts, f.mCols - 1);
+  // The green line from the middle of the entrance to the first cell's centre, at wall height.
+  EXPECT_EQ(PixelRgb(game, At(game, 0.625, 0.125, 2)), kGreen);
+  EXPECT_EQ(PixelRgb(game, At(game, 0.625, 0.625, 2)), kGreen);
+  // Above the far edge and below the base line the window is untouched.
+  EXPECT_EQ(PixelRgb(game, {0, 0}), kBackground);
+  EXPECT_EQ(PixelRgb(game, {kDefaultWidth / 2, 10}), kBackground);
+  EXPECT_EQ(PixelRgb(game, {kDefaultWidth / 2, 312}), kBackground);
+
+  // The hint in red from the same entrance point.
+  game.host.PostActionClick(kActionHint);
+  game.host.RunUntilIdle();
+  EXPECT_EQ(PixelRgb(game, At(game, 0.625, 0.125, 2)), kRed);
+
+  // Straight from above.
+  game.host.PostTiltChange(0);
+  game.host.RunUntilIdle();
+  ASSERT_EQ(f.mTilt, 90);
+  ExpectFloorAtMiddleCells(game, false);
+}
+
+// Hexagonal cells at the start tilt.
+TEST(ScenePicture, HexSceneInTheDefaultWindow) {
+  HeadlessGame game;
+  game.Start(kDefaultWidth, kDefaultHeight);
+  UseHexStyle(game);
+  const frmTessary& f = game.form;
+  const double s = f.mTables.mSqrt3;
+  const double topMid = (0.25 / s + 0.5 + 1.5) / 2;  // middle of the top side of an even cell
+
+  // The far border: the top sides of the first row of even cells, all solid but the entrance
+  // in the first period.
+  const int periods = f.mCols / 2 + 1;
+  for (int m = 1; m < periods; ++m) {
+    EXPECT_EQ(PixelRgb(game, At(game, topMid + 3 * m, 0.125, 2)), kTop) << "period " << m;
+  }
+  // The near border: the bottom sides of the last even cells, front faces where solid.
+  int fronts = 0;
+  for (int m = 0; m < periods; ++m) {
+    if (f.mGrid(f.mLastRow, 8 * m + 3) != 0) continue;  // the exit
+    ++fronts;
+    EXPECT_EQ(PixelRgb(game, At(game, topMid + 3 * m, f.mMazeHeight, 1)), kFront) << "period " << m;
+  }
+  EXPECT_EQ(fronts, periods - 1);
+  // The entrance line from the outer edge of the far border to the first cell's centre.
+  EXPECT_EQ(PixelRgb(game, At(game, 1, 0, 2)), kGreen);
+  EXPECT_EQ(PixelRgb(game, At(game, 1, s / 2, 2)), kGreen);
+  EXPECT_EQ(PixelRgb(game, {0, 0}), kBackground);
+  EXPECT_EQ(PixelRgb(game, {kDefaultWidth / 2, 312}), kBackground);
+
+  game.host.PostTiltChange(0);
+  game.host.RunUntilIdle();
+  ExpectFloorAtMiddleCells(game, true);
+}
+
+// The same maze drawn twice at the same tilt and size gives the same picture, in both styles:
+// nothing of one drawing is carried into the next but the maze and the trail.
+TEST(ScenePicture, RedrawingTheSameMazeGivesTheSamePicture) {
+  for (const bool hex : {false, true}) {
+    SCOPED_TRACE(hex ? "hex" : "square");
+    HeadlessGame game;
+    game.Start(kDefaultWidth, kDefaultHeight);
+    if (hex) UseHexStyle(game);
+    const gdi::DeviceContext& dc = game.host.Dc();
+    const std::vector<gdi::Pixel> first(dc.Pixels(), dc.Pixels() + dc.Width() * dc.Height());
+    game.host.PostTiltChange(10);
+    game.host.PostTiltChange(kTiltInitial);
+    game.host.RunUntilIdle();
+    const std::vector<gdi::Pixel> second(dc.Pixels(), dc.Pixels() + dc.Width() * dc.Height());
+    EXPECT_TRUE(first == second);
+    EXPECT_EQ(game.host.Dc().LiveObjectCount(), 0);
+  }
+}
+
+}  // namespace
+}  // namespace tessary::scene_test

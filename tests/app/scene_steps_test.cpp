@@ -1,0 +1,139 @@
+// How many steps a drawing takes in each style, and what the steps without drawing leave behind.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "scene_support.h"
+
+namespace tessary::scene_test {
+namespace {
+
+// The phase each recorded step was entered with: a repaint starts at the layout step, and
+// without interfering events every later step runs the phase the one before it set.
+std::vector<int> EntryPhases(const StepRecorder& recorder) {
+  std::vector<int> entry;
+  int phase = kPhaseLayout;
+  for (const StepRecord& s : recorder.steps) {
+    entry.push_back(phase);
+    phase = s.phase;
+  }
+  return entry;
+}
+
+std::map<int, int> CountByEntryPhase(const StepRecorder& recorder) {
+  std::map<int, int> counts;
+  for (int phase : EntryPhases(recorder)) ++counts[phase];
+  return counts;
+}
+
+struct SizeCase {
+  bool hex;
+  int width;
+  int height;
+};
+
+class SceneSteps : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(SceneSteps, ARedrawTakesTheStepsOfItsStyle) {
+  const SizeCase c = GetParam();
+  HeadlessGame game;
+  game.Start(c.width, c.height);
+  if (c.hex) UseHexStyle(game);
+  StepRecorder recorder(game);
+  Repaint(game);
+
+  const frmTessary& f = game.form;
+  const int R = f.mRows;
+  const int C = f.mCols;
+  std::map<int, int> expected;
+  if (c.hex) {
+    // layout, templates, R strip steps and the one that finds them done, C \ 2 + 1 outline
+    // steps and the one after, 4R + 1 wall rows and the one that finishes.
+    expected = {{0, 1}, {1, 1}, {2, R + 1}, {3, C / 2 + 2}, {4, 4 * R + 2}};
+  } else {
+    // layout, floor, R + 1 row pairs (the last even row alone) and the one that finishes.
+    expected = {{0, 1}, {1, 1}, {4, R + 2}};
+  }
+  EXPECT_EQ(CountByEntryPhase(recorder), expected);
+  ASSERT_FALSE(recorder.steps.empty());
+  EXPECT_EQ(recorder.steps.back().phase, kPhaseIdle);
+  EXPECT_TRUE(recorder.steps.back().ops.empty()) << "the finishing row step draws nothing";
+  EXPECT_FALSE(f.mRunning);
+  EXPECT_EQ(f.StepDepth(), 0);
+  EXPECT_EQ(f.MaxStepDepth(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SceneSteps,
+                         ::testing::Values(SizeCase{false, kDefaultWidth, kDefaultHeight},
+                                           SizeCase{true, kDefaultWidth, kDefaultHeight},
+                                           SizeCase{false, 160, 48}, SizeCase{true, 160, 48},
+                                           SizeCase{false, 900, 700}, SizeCase{true, 900, 700}));
+
+// The steps that only prepare the next kind of step draw nothing: the layout step, the
+// templates, the step after the last strip and the one after the last outline period.
+TEST(SceneSteps, PreparingStepsDrawNothing) {
+  HeadlessGame game;
+  game.Start(kDefaultWidth, kDefaultHeight);
+  UseHexStyle(game);
+  StepRecorder recorder(game);
+  Repaint(game);
+
+  const std::vector<int> entry = EntryPhases(recorder);
+  for (std::size_t i = 0; i < recorder.steps.size(); ++i) {
+    const StepRecord& s = recorder.steps[i];
+    SCOPED_TRACE(testing::Message() << "step " << i << " entered with phase " << entry[i]);
+    if (entry[i] == 0 || entry[i] == 1) {
+      EXPECT_TRUE(s.ops.empty());
+    } else if (entry[i] == 2 || entry[i] == 3) {
+      // Only the step that moves on to the next phase draws nothing.
+      EXPECT_EQ(s.ops.empty(), s.phase != entry[i]);
+    }
+  }
+  // The outline step that finds the outline done sets the cursor to the first wall row.
+  int toRows = 0;
+  for (std::size_t i = 0; i < recorder.steps.size(); ++i) {
+    const StepRecord& s = recorder.steps[i];
+    if (entry[i] != 3 || s.phase != 4) continue;
+    ++toRows;
+    EXPECT_EQ(s.scanRow, 0);
+    EXPECT_EQ(s.scanBand, 0);
+    EXPECT_EQ(s.scanY, 0.0);
+  }
+  EXPECT_EQ(toRows, 1);
+}
+
+// A drawing area of zero width or less (a window narrower than the tilt bar) lays out the
+// smallest maze and draws it without any width: nothing is filled, and the run still finishes.
+TEST(SceneSteps, ADrawingAreaWithoutWidthDrawsTheSmallestMaze) {
+  for (const bool hex : {false, true}) {
+    for (const int width : {16, 10, 0}) {
+      SCOPED_TRACE(testing::Message() << (hex ? "hex" : "square") << " width " << width);
+      HeadlessGame game;
+      game.Start(width, kDefaultHeight);
+      if (hex) UseHexStyle(game);
+      const frmTessary& f = game.form;
+      EXPECT_EQ(f.mCols, hex ? 3 : 2);
+      EXPECT_EQ(f.mRows, 2);
+      EXPECT_EQ(f.mScaleX, 0.0);
+      EXPECT_FALSE(f.mRunning);
+      EXPECT_EQ(f.mPhase, kPhaseIdle);
+      EXPECT_TRUE(game.host.ActionItemEnabled(kActionHint));
+
+      StepRecorder recorder(game);
+      Repaint(game);
+      const gdi::DeviceContext& dc = game.host.Dc();
+      const gdi::Pixel floor = gdi::ToPixel(Rgb(game, 6));
+      for (const StepRecord& s : recorder.steps) {
+        for (const gdi::Operation& op : s.ops) {
+          for (const gdi::POINT& p : op.points) EXPECT_EQ(p.x, 0);
+        }
+      }
+      for (int y = 0; y < dc.Height(); ++y) {
+        for (int x = 0; x < dc.Width(); ++x) ASSERT_NE(dc.PixelAt(x, y), floor) << x << "," << y;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessary::scene_test
