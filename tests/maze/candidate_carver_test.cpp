@@ -1,0 +1,63 @@
+// The search's bordered carving gives exactly the mazes of the public carving and scoring.
+#include <gtest/gtest.h>
+
+#include "maze/candidate_carver.h"
+#include "maze/maze.h"
+
+namespace tessary {
+namespace {
+
+TEST(CandidateCarver, SameMazesAndMeasuresAsThePublicProcedures) {
+  StartupTables t;
+  BuildStartupTables(t);
+  struct Size {
+    bool hex;
+    int cols, rows, seeds;
+  };
+  const Size sizes[] = {{false, 2, 2, 300}, {false, 2, 9, 200}, {false, 21, 12, 150},
+                        {false, 79, 44, 10}, {false, 181, 91, 1}, {true, 3, 2, 300},
+                        {true, 3, 8, 200},   {true, 13, 6, 150},  {true, 51, 24, 10},
+                        {true, 129, 65, 1}};
+  SeedDigits seed{3, 1, 4, 1, 5, 9, 2, 6};
+  for (const Size& s : sizes) {
+    CandidateCarver carver(s.hex, s.cols, s.rows, t);
+    const int lastCol = carver.LastCol();
+    const int lastRow = carver.LastRow();
+    ByteGrid expected(lastRow, lastCol);
+    ByteGrid got(lastRow, lastCol);
+    StepStack stack(static_cast<std::size_t>(carver.CellCount()) + 1);
+    for (int i = 0; i < s.seeds; ++i) {
+      for (int k = 0; k < 104729; ++k) AdvanceSeed(seed);
+      int p1 = 0, c1 = 0, p2 = 0, c2 = 0;
+      if (s.hex) {
+        CarveHexMaze(expected, lastCol, lastRow, stack, s.cols, s.rows, seed, t);
+        ScoreHexMaze(stack, expected, p1, c1, lastCol, lastRow, t);
+      } else {
+        CarveSquareMaze(expected, lastCol, lastRow, stack, s.cols, s.rows, seed, t);
+        ScoreSquareMaze(stack, expected, p1, c1, lastCol, lastRow, t);
+      }
+      carver.CarveAndScore(seed, stack, p2, c2);
+      carver.CopyTo(got);
+      ASSERT_EQ(got, expected) << (s.hex ? "hex " : "square ") << s.cols << " x " << s.rows
+                               << " seed " << i;
+      ASSERT_EQ(p2, p1);
+      ASSERT_EQ(c2, c1);
+    }
+  }
+}
+
+TEST(CandidateCarver, RefusesShapesAndStacksThatDoNotFit) {
+  StartupTables t;
+  BuildStartupTables(t);
+  EXPECT_THROW(CandidateCarver(true, 4, 3, t), std::invalid_argument);
+  EXPECT_THROW(CandidateCarver(false, 1, 3, t), std::invalid_argument);
+  CandidateCarver carver(false, 3, 3, t);
+  StepStack small(8);
+  int p = 0, c = 0;
+  EXPECT_THROW(carver.CarveAndScore(SeedDigits{}, small, p, c), std::invalid_argument);
+  ByteGrid wrong(6, 7);
+  EXPECT_THROW(carver.CopyTo(wrong), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace tessary

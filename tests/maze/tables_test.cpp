@@ -1,0 +1,167 @@
+// The start-up tables: mixing digits, direction orders, colours, the palette and its decision.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <vector>
+
+#include "maze/tables.h"
+
+namespace tessary {
+namespace {
+
+class TablesTest : public ::testing::Test {
+ protected:
+  void SetUp() override { BuildStartupTables(t_); }
+  StartupTables t_;
+};
+
+TEST_F(TablesTest, MixingTablesHoldTheFixedDigitsAndPairUpToAPermutation) {
+  const std::string a =
+      "4128899657212988635195449860806024192074730026894083232524697913571145"
+      "816057823373517540363771940566";
+  const std::string b =
+      "1221554646445663096572093423919993893415052708804503681788713277180375"
+      "264099774620017366112459828835";
+  std::array<int, 10> countA{};
+  std::array<int, 10> countB{};
+  std::set<int> pairs;
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(t_.mMixTableA[i], a[i] - '0') << i;
+    EXPECT_EQ(t_.mMixTableB[i], b[i] - '0') << i;
+    ++countA[t_.mMixTableA[i]];
+    ++countB[t_.mMixTableB[i]];
+    pairs.insert(10 * t_.mMixTableA[i] + t_.mMixTableB[i]);
+  }
+  for (int digit = 0; digit < 10; ++digit) {
+    EXPECT_EQ(countA[digit], 10);
+    EXPECT_EQ(countB[digit], 10);
+  }
+  EXPECT_EQ(pairs.size(), 100u);
+}
+
+// The base direction found at each position of an order, read back from the step tables.
+std::vector<int> HexOrder(const StartupTables& t, int r) {
+  std::vector<int> dirs;
+  for (int p = 0; p < kHexDirections; ++p) {
+    for (int j = 0; j < kHexDirections; ++j) {
+      if (t.mHexStepCol[p][r] == t.mHexStepCol[j][0] && t.mHexStepRow[p][r] == t.mHexStepRow[j][0])
+        dirs.push_back(j);
+    }
+  }
+  return dirs;
+}
+std::vector<int> SquareOrder(const StartupTables& t, int r) {
+  std::vector<int> dirs;
+  for (int p = 0; p < kSquareDirections; ++p) {
+    for (int j = 0; j < kSquareDirections; ++j) {
+      if (t.mSquareStepCol[p][r] == t.mSquareStepCol[j][0] &&
+          t.mSquareStepRow[p][r] == t.mSquareStepRow[j][0])
+        dirs.push_back(j);
+    }
+  }
+  return dirs;
+}
+
+TEST_F(TablesTest, BaseOrdersHoldTheBaseSteps) {
+  const int square[4][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_EQ(t_.mSquareStepCol[j][0], square[j][0]);
+    EXPECT_EQ(t_.mSquareStepRow[j][0], square[j][1]);
+  }
+  const int hex[6][2] = {{-2, -1}, {-2, 1}, {0, -2}, {0, 2}, {2, -1}, {2, 1}};
+  for (int j = 0; j < 6; ++j) {
+    EXPECT_EQ(t_.mHexStepCol[j][0], hex[j][0]);
+    EXPECT_EQ(t_.mHexStepRow[j][0], hex[j][1]);
+  }
+}
+
+TEST_F(TablesTest, OrdersFollowTheInverseOfTheLexicographicPermutations) {
+  struct Case {
+    bool hex;
+    int order;
+    std::vector<int> dirs;
+  };
+  const Case cases[] = {
+      {true, 0, {0, 1, 2, 3, 4, 5}},   {true, 1, {0, 1, 2, 3, 5, 4}},
+      {true, 3, {0, 1, 2, 5, 3, 4}},   {true, 719, {5, 4, 3, 2, 1, 0}},
+      {false, 0, {0, 1, 2, 3}},        {false, 3, {0, 3, 1, 2}},
+      {false, 23, {3, 2, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.hex ? HexOrder(t_, c.order) : SquareOrder(t_, c.order), c.dirs)
+        << (c.hex ? "hex" : "square") << " order " << c.order;
+  }
+}
+
+TEST_F(TablesTest, EveryOrderIsADistinctArrangementMatchingTheRule) {
+  // Order r stores base direction j at position a(j) of the r-th permutation (a0, a1, ...).
+  std::array<int, 6> perm{0, 1, 2, 3, 4, 5};
+  for (int r = 0; r < kHexOrders; ++r) {
+    const std::vector<int> dirs = HexOrder(t_, r);
+    ASSERT_EQ(dirs.size(), 6u) << r;
+    for (int j = 0; j < 6; ++j) EXPECT_EQ(dirs[perm[j]], j) << "hex order " << r;
+    std::next_permutation(perm.begin(), perm.end());
+  }
+  std::array<int, 4> sperm{0, 1, 2, 3};
+  std::set<std::vector<int>> seen;
+  for (int r = 0; r < kSquareOrders; ++r) {
+    const std::vector<int> dirs = SquareOrder(t_, r);
+    ASSERT_EQ(dirs.size(), 4u) << r;
+    for (int j = 0; j < 4; ++j) EXPECT_EQ(dirs[sperm[j]], j) << "square order " << r;
+    seen.insert(dirs);
+    std::next_permutation(sperm.begin(), sperm.end());
+  }
+  EXPECT_EQ(seen.size(), 24u);
+}
+
+TEST_F(TablesTest, ColoursAreThirteenGreysThreeSignalsAndBlack) {
+  const int greys[13] = {0, 19, 39, 59, 78, 98, 118, 137, 157, 177, 196, 216, 236};
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(t_.mColors[i], gdi::RGB(greys[i], greys[i], greys[i]));
+  EXPECT_EQ(t_.mColors[13], gdi::RGB(255, 255, 0));
+  EXPECT_EQ(t_.mColors[14], gdi::RGB(0, 255, 0));
+  EXPECT_EQ(t_.mColors[15], gdi::RGB(255, 0, 0));
+  EXPECT_EQ(t_.mColors[16], 0u);
+  EXPECT_DOUBLE_EQ(t_.mSqrt3 * t_.mSqrt3, 3.0);
+}
+
+TEST_F(TablesTest, GamePaletteHoldsTheSixteenColoursWithoutCollapse) {
+  const gdi::LOGPALETTE palette = BuildGamePalette(t_.mColors);
+  EXPECT_EQ(palette.palVersion, 0x300);
+  ASSERT_EQ(palette.palPalEntry.size(), 16u);
+  for (int i = 0; i < 16; ++i) {
+    const auto& e = palette.palPalEntry[i];
+    EXPECT_EQ(gdi::RGB(e.peRed, e.peGreen, e.peBlue), t_.mColors[i]) << i;
+    EXPECT_EQ(e.peFlags, gdi::PC_NOCOLLAPSE);
+  }
+}
+
+TEST(PaletteDecision, WorkedDisplays) {
+  struct Case {
+    int planes, bits, colors;
+    bool use;
+  };
+  const Case cases[] = {
+      {1, 8, 20, true},    // 256 - 20 = 236
+      {1, 4, 16, false},   // 16 - 16 = 0
+      {1, 1, 2, false},    // 2 - 2 = 0
+      {1, 16, -1, true},   // n + 1
+      {1, 24, -1, true},   // n + 1
+      {1, 32, -1, false},  // product 31 or more
+      {1, 31, 0, false},   // the limit itself
+      {4, 1, 16, false},   // 16 colours in four planes
+      {1, 8, 240, true},   // exactly 16 left
+      {1, 8, 241, false},  // one short
+      {0, 0, 0, false},    // 2^0 = 1 colour
+      {-1, 8, 0, false},   // nonsense from a device: no palette, and no overflow
+      {100000, 100000, 0, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecideUsePalette(c.planes, c.bits, c.colors), c.use)
+        << c.planes << " planes, " << c.bits << " bits, " << c.colors << " colours";
+  }
+}
+
+}  // namespace
+}  // namespace tessary
