@@ -3,12 +3,12 @@
 
 #include <algorithm>
 
+#include "about/frm_about.h"
 #include "render/marks.h"
 
 namespace tessary {
 namespace {
 
-constexpr const char* kCaption = "Tessary";
 constexpr const char* kTooSmallPrompt = "窗口太小！";
 
 }  // namespace
@@ -42,7 +42,7 @@ bool frmTessary::HexStyle() const { return host_.StyleItemChecked(kStyleHex); }
 
 void frmTessary::Form_Resize() {
   if (mPhase == kPhaseClosing) return;
-  host_.SetCaption(kCaption);
+  host_.SetCaption(kAppTitle);
 
   if (host_.IsMinimized()) {
     mMinimized = true;

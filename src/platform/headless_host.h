@@ -72,6 +72,7 @@ class HeadlessHost final : public Host {
   void Refresh() override;
   void DoEvents() override;
   gdi::DeviceContext& Dc() override { return dc_; }
+  const gdi::DeviceContext& Dc() const { return dc_; }
   std::string DecimalSeparator() const override { return decimalSeparator; }
 
   void SetPromptText(const std::string& text) override { promptText = text; }

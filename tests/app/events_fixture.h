@@ -1,0 +1,202 @@
+// Shared helpers for the window-event, walking, menu, storm and size tests of the game core.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/frm_tessary.h"
+#include "app/headless_game.h"
+#include "platform/gdi.h"
+
+namespace tessary::testing {
+
+inline constexpr char kSquarePrompt[] = "使用方向键走动！";
+inline constexpr char kHexPrompt[] =
+    "使用Home(左上)、End(左下)、PgUp(右上)、PgDn(右下)、上箭头(向上)、下箭头(向下)键走动。";
+inline constexpr char kArrivedPrompt[] = "祝贺走出迷宫！";
+inline constexpr char kTooSmallPrompt[] = "窗口太小！";
+
+// A small window: a maze of a few cells either way, drawn in a few dozen steps.
+inline constexpr int kSmallW = 200;
+inline constexpr int kSmallH = 150;
+
+// Whether the maze on hand has hexagonal cells: the square start cell (1, 1) is always open,
+// while in a hexagonal grid (1, 1) is a wall of the left border and always solid.
+inline bool IsHexGrid(const frmTessary& f) { return f.mTrail.At(1, 1) == 0; }
+
+// Whether (row, col) is a cell of the grid in that style.
+inline bool IsCell(bool hex, int row, int col) {
+  if (!hex) return row % 2 == 1 && col % 2 == 1;
+  if (col % 8 == 3) return row % 4 == 2;  // even cell columns
+  if (col % 8 == 7) return row % 4 == 0 && row > 0;  // odd cell columns, shifted down
+  return false;
+}
+
+// The centre of a cell in maze units.
+inline std::pair<double, double> CellCentre(bool hex, int row, int col, double sqrt3) {
+  if (!hex) return {(col - 1) / 2.0 + 0.625, (row - 1) / 2.0 + 0.625};
+  return {1.0 + 1.5 * ((col - 3) / 4), row * sqrt3 / 4};
+}
+
+// The keys that walk each base direction, by style; 0 where the style has none.
+inline int KeyFor(bool hex, int direction) {
+  static constexpr int kSquare[4] = {kKeyLeft, kKeyDown, kKeyRight, kKeyUp};
+  static constexpr int kHex[6] = {kKeyHome, kKeyEnd, kKeyUp, kKeyDown, kKeyPageUp, kKeyPageDown};
+  return hex ? kHex[direction] : kSquare[direction];
+}
+
+inline int DirectionCount(bool hex) { return hex ? 6 : 4; }
+
+inline std::pair<int, int> Step(const frmTessary& f, bool hex, int direction) {
+  if (hex) return {f.mTables.mHexStepCol[direction][0], f.mTables.mHexStepRow[direction][0]};
+  return {f.mTables.mSquareStepCol[direction][0], f.mTables.mSquareStepRow[direction][0]};
+}
+
+// Whether the wall position in that direction from (row, col) lets the player through: never
+// the outer left, right or top border.
+inline bool Passable(const frmTessary& f, bool hex, int row, int col, int direction) {
+  const auto [dc, dr] = Step(f, hex, direction);
+  const int c1 = col + dc, r1 = row + dr;
+  return c1 > 0 && c1 < f.mLastCol && r1 > 0 && r1 <= f.mLastRow && f.mTrail.At(r1, c1) != 0;
+}
+
+// Keys that lead the player from where they stand out through the exit, found by a
+// breadth-first search over the trail; empty when there is no way.
+inline std::vector<int> KeysToExit(const frmTessary& f) {
+  const bool hex = IsHexGrid(f);
+  const int rows = f.mTrail.Rows(), cols = f.mTrail.Cols();
+  std::vector<int> from(static_cast<std::size_t>(rows * cols), -1);  // direction + 1
+  auto index = [cols](int r, int c) { return static_cast<std::size_t>(r * cols + c); };
+  std::deque<std::pair<int, int>> queue{{f.mPlayerRow, f.mPlayerCol}};
+  from[index(f.mPlayerRow, f.mPlayerCol)] = 0;
+  while (!queue.empty()) {
+    const auto [r, c] = queue.front();
+    queue.pop_front();
+    for (int d = 0; d < DirectionCount(hex); ++d) {
+      if (!Passable(f, hex, r, c, d)) continue;
+      const auto [dc, dr] = Step(f, hex, d);
+      const int r2 = r + 2 * dr, c2 = c + 2 * dc;
+      if (r2 >= f.mLastRow) {
+        std::vector<int> keys{KeyFor(hex, d)};
+        for (int rr = r, cc = c; from[index(rr, cc)] > 0;) {
+          const int back = from[index(rr, cc)] - 1;
+          keys.insert(keys.begin(), KeyFor(hex, back));
+          const auto [bc, br] = Step(f, hex, back);
+          rr -= 2 * br;
+          cc -= 2 * bc;
+        }
+        return keys;
+      }
+      if (!f.mTrail.Contains(r2, c2) || from[index(r2, c2)] != -1) continue;
+      from[index(r2, c2)] = d + 1;
+      queue.emplace_back(r2, c2);
+    }
+  }
+  return {};
+}
+
+// A direction from the player's cell that is open, other than the way out; -1 if none.
+inline int OpenDirection(const frmTessary& f, bool hex) {
+  for (int d = 0; d < DirectionCount(hex); ++d) {
+    if (!Passable(f, hex, f.mPlayerRow, f.mPlayerCol, d)) continue;
+    const auto [dc, dr] = Step(f, hex, d);
+    if (f.mPlayerRow + 2 * dr < f.mLastRow) return d;
+  }
+  return -1;
+}
+
+// The direction back: square 0<->2, 1<->3; hexagonal 0<->5, 1<->4, 2<->3.
+inline int Opposite(bool hex, int direction) {
+  return hex ? 5 - direction : (direction + 2) % 4;
+}
+
+// The line operations logged since logging began.
+inline std::vector<gdi::Operation> Lines(const gdi::DeviceContext& dc) {
+  std::vector<gdi::Operation> lines;
+  for (const gdi::Operation& op : dc.Log()) {
+    if (op.kind == gdi::Operation::Kind::Line) lines.push_back(op);
+  }
+  return lines;
+}
+
+inline bool AllBackground(const gdi::DeviceContext& dc) {
+  const gdi::Pixel background = gdi::ToPixel(dc.Background());
+  const std::size_t count =
+      static_cast<std::size_t>(dc.Width()) * static_cast<std::size_t>(dc.Height());
+  for (std::size_t i = 0; i < count; ++i) {
+    if (dc.Pixels()[i] != background) return false;
+  }
+  return true;
+}
+
+inline std::vector<gdi::Pixel> Picture(const gdi::DeviceContext& dc) {
+  return {dc.Pixels(),
+          dc.Pixels() + static_cast<std::size_t>(dc.Width()) * static_cast<std::size_t>(dc.Height())};
+}
+
+// Everything that must hold whenever the game is looked at: returns a description of the
+// first broken rule, or nothing.
+inline std::optional<std::string> BrokenInvariant(const frmTessary& f, const HeadlessHost& host) {
+  if (f.mPhase > kPhaseClosing) return "phase " + std::to_string(f.mPhase);
+  if (f.MaxStepDepth() > 1) return "chain nested " + std::to_string(f.MaxStepDepth()) + " deep";
+  if (host.MaxDeliveryDepth() > 2) {
+    return "events delivered " + std::to_string(host.MaxDeliveryDepth()) + " deep";
+  }
+  // (Running in phase 5 is the moment between the last row step and its finish.)
+  if (f.mRunning && f.mPhase > kPhaseIdle) return "running in phase " + std::to_string(f.mPhase);
+  if (host.ActionItemEnabled(kActionHint) != host.ActionItemEnabled(kActionClear)) {
+    return "Hint and Clear differ";
+  }
+  if (f.mGrid.Empty()) {
+    if (!f.mTrail.Empty()) return "a trail without a maze";
+    return std::nullopt;
+  }
+  if (f.mTrail.Rows() != f.mGrid.Rows() || f.mTrail.Cols() != f.mGrid.Cols()) {
+    return "trail and maze differ in shape";
+  }
+  if (f.mLastRow != f.mGrid.LastRow() || f.mLastCol != f.mGrid.LastCol()) {
+    return "last row or column does not match the maze";
+  }
+  for (int r = 0; r <= f.mLastRow; ++r) {
+    for (int c = 0; c <= f.mLastCol; ++c) {
+      const std::uint8_t t = f.mTrail(r, c);
+      if (t > 3) return "trail value " + std::to_string(t);
+      if ((t == 0) != (f.mGrid(r, c) == 0)) return "trail and maze disagree on a wall";
+    }
+  }
+  const bool hex = IsHexGrid(f);
+  if (!f.mArrived) {
+    if (!IsCell(hex, f.mPlayerRow, f.mPlayerCol)) return "player not on a cell";
+    if (f.mTrail.At(f.mPlayerRow, f.mPlayerCol) != 1) return "player's cell not visited";
+    const auto [x, y] = CellCentre(hex, f.mPlayerRow, f.mPlayerCol, f.mTables.mSqrt3);
+    if (std::abs(x - f.mPlayerX) > 1e-9 || std::abs(y - f.mPlayerY) > 1e-9) {
+      return "player's mark is not at the centre of the player's cell";
+    }
+  }
+  return std::nullopt;
+}
+
+// Posts events once, at the yield that follows the nth row step of a running drawing (n from 1;
+// the yield after the floor or outline, which leads to the first row step, does not count).
+inline void AtRowStep(HeadlessGame& game, int n, std::function<void(HeadlessHost&)> post) {
+  game.host.SetYieldHook([&game, n, post = std::move(post), seen = -1](int, HeadlessHost& host) mutable {
+    if (!game.form.mRunning || game.form.mPhase != 4) return;
+    if (++seen == n) post(host);
+  });
+}
+
+#define EXPECT_GAME_CONSISTENT(game)                                                   \
+  do {                                                                                 \
+    const auto broken = ::tessary::testing::BrokenInvariant((game).form, (game).host); \
+    EXPECT_FALSE(broken.has_value()) << *broken;                                       \
+  } while (false)
+
+}  // namespace tessary::testing

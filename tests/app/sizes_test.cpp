@@ -1,0 +1,109 @@
+// Window sizes from nothing at all to beyond the old 16-bit limits, in both styles.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "events_fixture.h"
+
+namespace tessary::testing {
+namespace {
+
+struct Size {
+  int w, h;
+};
+
+void PrintTo(const Size& size, std::ostream* os) { *os << size.w << "x" << size.h; }
+
+class WindowSizes : public ::testing::TestWithParam<std::tuple<Size, bool>> {};
+
+TEST_P(WindowSizes, StartWalkAndResizeWithoutFault) {
+  const auto [size, hex] = GetParam();
+  HeadlessGame game;
+  game.Start(size.w, size.h);
+  if (hex) {
+    game.host.PostStyleClick(kStyleHex);
+    game.RunUntilIdle();
+  }
+  const frmTessary& f = game.form;
+  EXPECT_EQ(f.mPhase, kPhaseIdle);
+  EXPECT_FALSE(f.mRunning);
+  EXPECT_EQ(f.MaxStepDepth() <= 1, true);
+
+  const bool tooSmall = 3 * 240 > size.h * 15;
+  if (tooSmall) {
+    EXPECT_EQ(game.host.PromptText(), kTooSmallPrompt);
+    EXPECT_TRUE(f.mGrid.Empty());
+    EXPECT_TRUE(AllBackground(game.host.Dc()));
+    return;
+  }
+  EXPECT_EQ(game.host.PromptText(), hex ? kHexPrompt : kSquarePrompt);
+  EXPECT_GAME_CONSISTENT(game);
+  if (hex) {
+    EXPECT_GE(f.mCols, 3);
+    EXPECT_EQ(f.mCols % 2, 1);
+    EXPECT_EQ(f.mLastCol, (f.mCols / 2) * 8 + 6);
+    EXPECT_EQ(f.mLastRow, 4 * f.mRows);
+    EXPECT_EQ(f.mCellCount, f.mRows * f.mCols - f.mCols / 2);
+  } else {
+    EXPECT_GE(f.mCols, 2);
+    EXPECT_EQ(f.mLastCol, 2 * f.mCols);
+    EXPECT_EQ(f.mLastRow, 2 * f.mRows);
+    EXPECT_EQ(f.mCellCount, f.mRows * f.mCols);
+  }
+  EXPECT_GE(f.mRows, 2);
+  EXPECT_EQ(static_cast<int>(f.mStepStack.size()), f.mCellCount + 1);
+
+  // The walk works at any size, and so does shrinking to nothing and back.
+  const std::vector<int> keys = KeysToExit(f);
+  ASSERT_FALSE(keys.empty());
+  for (const int key : keys) EXPECT_TRUE(game.Key(key));
+  EXPECT_TRUE(f.mArrived);
+  game.host.PostResize(0, 0);
+  game.host.PostResize(size.w, size.h);
+  game.RunUntilIdle();
+  EXPECT_EQ(game.host.PromptText(), hex ? kHexPrompt : kSquarePrompt);
+  EXPECT_FALSE(f.mArrived);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowSizes,
+    ::testing::Combine(::testing::Values(Size{0, 0}, Size{1, 1}, Size{0, 300}, Size{300, 0},
+                                         Size{10, 300},  // narrower than the tilt bar
+                                         Size{16, 48},   // the bar's width, three prompts high
+                                         Size{17, 47}, Size{2000, 48}, Size{48, 2000},
+                                         Size{548, 325}),  // the design's initial size
+                       ::testing::Values(false, true)),
+    [](const ::testing::TestParamInfo<std::tuple<Size, bool>>& p) {
+      const Size size = std::get<0>(p.param);
+      return std::to_string(size.w) + "x" + std::to_string(size.h) +
+             (std::get<1>(p.param) ? "_Hex" : "_Square");
+    });
+
+TEST(LargeWindow, BeyondTheOld16BitLimitsTheMazeIsLaidOutDrawnAndWalked) {
+  // 6000 x 4000 pixels: 90,000 twips across, far past what 16-bit values could hold.
+  HeadlessGame game;
+  game.Start(6000, 4000);
+  const frmTessary& f = game.form;
+  EXPECT_EQ(game.host.InnerWidthTwips(), 90000);
+  EXPECT_EQ(f.mCols, 249);   // (90000 - 240) / 360 - 0.25, rounded down
+  EXPECT_EQ(f.mRows, 165);   // 249 * 59760 / 89760 = 165.8, rounded down
+  EXPECT_EQ(f.mCellCount, 249 * 165);
+  EXPECT_GT(f.mCellCount, 16383);
+  EXPECT_EQ(game.host.PromptText(), kSquarePrompt);
+  EXPECT_GAME_CONSISTENT(game);
+  const std::vector<int> keys = KeysToExit(f);
+  ASSERT_FALSE(keys.empty());
+  for (const int key : keys) ASSERT_TRUE(game.Key(key));
+  EXPECT_TRUE(f.mArrived);
+
+  game.host.PostStyleClick(kStyleHex);
+  game.RunUntilIdle();
+  EXPECT_EQ(game.host.PromptText(), kHexPrompt);
+  EXPECT_GAME_CONSISTENT(game);
+}
+
+}  // namespace
+}  // namespace tessary::testing

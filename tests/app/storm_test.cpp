@@ -1,0 +1,113 @@
+// A storm of random window events at random yields: the chain's depth stays bounded and the
+// game state stays sound throughout.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "events_fixture.h"
+
+namespace tessary::testing {
+namespace {
+
+constexpr int kKeys[] = {kKeyPageUp, kKeyPageDown, kKeyEnd,  kKeyHome, kKeyLeft,
+                         kKeyUp,     kKeyRight,    kKeyDown, 97,       98,
+                         99,         100,          101,      102,      103,
+                         104,        105,          32,       65};
+
+WindowEvent RandomEvent(std::mt19937& random) {
+  auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  using Kind = WindowEvent::Kind;
+  switch (pick(0, 19)) {
+    case 0:
+    case 1:  // mostly small and usable, now and then too small, thin or empty
+      return {Kind::Resize, pick(0, 4) == 0 ? pick(0, 60) : pick(60, 220),
+              pick(0, 4) == 0 ? pick(0, 60) : pick(48, 160)};
+    case 2:
+      return {Kind::Minimize};
+    case 3:
+      return {Kind::Restore};
+    case 4:
+    case 5:
+      return {Kind::Paint};
+    case 6:
+      return {Kind::TiltChange, pick(0, 60)};
+    case 7:
+      return {Kind::TiltScroll, pick(0, 60)};
+    case 8:
+    case 9:
+      return {Kind::ActionClick, pick(0, 3)};  // New, Hint, Clear, the separator
+    case 10:
+      return {Kind::StyleClick, pick(0, 1)};
+    case 11:
+      return {Kind::About};
+    default:
+      return {Kind::Key, kKeys[pick(0, static_cast<int>(std::size(kKeys)) - 1)]};
+  }
+}
+
+// The checks that only hold when nothing is being drawn.
+void ExpectSettled(const HeadlessGame& game) {
+  const frmTessary& f = game.form;
+  EXPECT_FALSE(f.mRunning);
+  EXPECT_EQ(f.mPhase, kPhaseIdle);
+  EXPECT_EQ(game.host.DeliveryDepth(), 0);
+  const bool usable = !game.host.IsMinimized() && 3 * 240 <= game.host.InnerHeightTwips();
+  if (!usable || f.mGrid.Empty()) return;
+  // A usable window at rest shows a finished drawing of a maze in the checked style.
+  EXPECT_EQ(IsHexGrid(f), game.host.StyleItemChecked(kStyleHex));
+  EXPECT_TRUE(game.host.ActionItemEnabled(kActionHint));
+  const std::string prompt = game.host.PromptText();
+  if (f.mHintShown) {
+    EXPECT_EQ(prompt, "");
+  } else if (f.mArrived) {
+    EXPECT_EQ(prompt, kArrivedPrompt);
+  } else {
+    EXPECT_EQ(prompt, IsHexGrid(f) ? kHexPrompt : kSquarePrompt);
+  }
+}
+
+TEST(Storm, ThousandsOfRandomEventsAtRandomYieldsKeepTheGameSound) {
+  for (const unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    HeadlessGame game;
+    game.host.tiltFocused = seed % 2 == 0;
+    game.Start(kSmallW, kSmallH);
+
+    int broken = 0;
+    std::string firstBroken;
+    game.host.SetYieldHook([&](int, HeadlessHost& host) {
+      if (const auto why = BrokenInvariant(game.form, host)) {
+        if (broken++ == 0) firstBroken = *why;
+      }
+      const int burst = std::uniform_int_distribution<int>(0, 9)(random);
+      if (burst < 3) {
+        for (int i = 0; i <= burst; ++i) host.Post(RandomEvent(random));
+      }
+    });
+
+    for (int i = 0; i < 3000; ++i) {
+      game.host.Post(RandomEvent(random));
+      game.RunUntilIdle();
+      ExpectSettled(game);
+      const auto why = BrokenInvariant(game.form, game.host);
+      ASSERT_FALSE(why.has_value()) << "after event " << i << ": " << *why;
+    }
+    EXPECT_EQ(broken, 0) << firstBroken;
+    EXPECT_EQ(game.form.MaxStepDepth(), 1);
+    EXPECT_LE(game.host.MaxDeliveryDepth(), 2);
+    EXPECT_GT(game.host.YieldCount(), 3000);
+
+    // A storm ending in a close leaves nothing behind.
+    game.host.SetYieldHook(nullptr);
+    game.host.PostPaint();
+    game.host.PostClose();
+    game.RunUntilIdle();
+    EXPECT_EQ(game.form.mPhase, kPhaseClosing);
+    EXPECT_TRUE(game.form.mGrid.Empty());
+  }
+}
+
+}  // namespace
+}  // namespace tessary::testing

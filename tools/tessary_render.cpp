@@ -1,0 +1,214 @@
+// tessary-render: plays a game on the headless host and writes the window's picture as a PNG.
+#include <QImage>
+#include <QString>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/frm_tessary.h"
+#include "app/headless_game.h"
+#include "maze/maze.h"
+#include "platform/host.h"
+
+namespace {
+
+using tessary::HeadlessGame;
+
+constexpr int kMaxSidePx = 8192;  // 256 MB of framebuffer at most
+constexpr long long kMaxCandidates = 1000000;
+
+constexpr char kUsage[] =
+    "usage: tessary-render --style square|hex --size WxH --tilt V --timer SECONDS\n"
+    "                      --candidates N [--keys K1,K2,...] [--hint] [--clear] --out FILE.png\n"
+    "  --size        client area in pixels (15 twips a pixel), 1 to 8192 each way\n"
+    "  --tilt        the tilt bar's value, 0 (seen from above) to 60\n"
+    "  --timer       the clock's seconds since midnight at every resize (the seed), 0 to 86400\n"
+    "  --candidates  how many seeds the search tries, 1 to 1000000\n"
+    "  --keys        left right up down home end pageup pagedown kp1 ... kp9\n"
+    "  --hint/--clear  chosen from the Game menu after the keys, in the order given\n";
+
+struct Options {
+  bool hex = false;
+  int width = 0;
+  int height = 0;
+  int tilt = 0;
+  double timer = 0.0;
+  long long candidates = 0;
+  std::vector<int> keys;
+  std::vector<int> menuItems;  // Hint and Clear, in the order given
+  std::string out;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::fprintf(stderr, "tessary-render: %s\n", message.c_str());
+  std::exit(2);
+}
+
+template <typename Int>
+std::optional<Int> ParseInt(std::string_view text) {
+  Int value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return {};
+  return value;
+}
+
+std::optional<double> ParseSeconds(const std::string& text) {
+  if (text.empty()) return {};
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return {};
+  return value;
+}
+
+std::optional<int> KeyCode(std::string_view name) {
+  struct Named {
+    std::string_view name;
+    int code;
+  };
+  static constexpr Named kKeys[] = {
+      {"left", tessary::kKeyLeft},   {"right", tessary::kKeyRight},
+      {"up", tessary::kKeyUp},       {"down", tessary::kKeyDown},
+      {"home", tessary::kKeyHome},   {"end", tessary::kKeyEnd},
+      {"pageup", tessary::kKeyPageUp}, {"pagedown", tessary::kKeyPageDown},
+  };
+  for (const Named& key : kKeys) {
+    if (key.name == name) return key.code;
+  }
+  if (name.size() == 3 && name.substr(0, 2) == "kp" && name[2] >= '1' && name[2] <= '9') {
+    return tessary::kKeyPad1 + (name[2] - '1');
+  }
+  return {};
+}
+
+std::vector<int> ParseKeys(std::string_view list) {
+  std::vector<int> codes;
+  while (true) {
+    const std::size_t comma = list.find(',');
+    const std::string_view name = list.substr(0, comma);
+    const std::optional<int> code = KeyCode(name);
+    if (!code) Fail("unknown key '" + std::string(name) + "' in --keys");
+    codes.push_back(*code);
+    if (comma == std::string_view::npos) break;
+    list.remove_prefix(comma + 1);
+  }
+  return codes;
+}
+
+Options ParseArguments(int argc, char** argv) {
+  Options options;
+  bool style = false, size = false, tilt = false, timer = false, candidates = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    }
+    if (arg == "--hint") {
+      options.menuItems.push_back(tessary::kActionHint);
+      continue;
+    }
+    if (arg == "--clear") {
+      options.menuItems.push_back(tessary::kActionClear);
+      continue;
+    }
+    const bool takesValue = arg == "--style" || arg == "--size" || arg == "--tilt" ||
+                            arg == "--timer" || arg == "--candidates" || arg == "--keys" ||
+                            arg == "--out";
+    if (!takesValue) Fail("unknown argument '" + arg + "' (try --help)");
+    if (i + 1 >= argc) Fail(arg + " needs a value");
+    const std::string value = argv[++i];
+
+    if (arg == "--style") {
+      if (value != "square" && value != "hex") Fail("--style is square or hex, not '" + value + "'");
+      options.hex = value == "hex";
+      style = true;
+    } else if (arg == "--size") {
+      const std::size_t x = value.find('x');
+      const auto w = x == std::string::npos ? std::nullopt
+                                            : ParseInt<int>(std::string_view(value).substr(0, x));
+      const auto h = x == std::string::npos ? std::nullopt
+                                            : ParseInt<int>(std::string_view(value).substr(x + 1));
+      if (!w || !h) Fail("--size is WIDTHxHEIGHT in pixels, not '" + value + "'");
+      if (*w < 1 || *h < 1) Fail("--size must be at least 1x1 pixels to make a picture");
+      if (*w > kMaxSidePx || *h > kMaxSidePx) {
+        Fail("--size " + value + " is too large: at most " + std::to_string(kMaxSidePx) + "x" +
+             std::to_string(kMaxSidePx) + " pixels");
+      }
+      options.width = *w;
+      options.height = *h;
+      size = true;
+    } else if (arg == "--tilt") {
+      const auto v = ParseInt<int>(value);
+      if (!v || *v < tessary::kTiltMin || *v > tessary::kTiltMax) {
+        Fail("--tilt is a whole number from 0 to 60, not '" + value + "'");
+      }
+      options.tilt = *v;
+      tilt = true;
+    } else if (arg == "--timer") {
+      const auto v = ParseSeconds(value);
+      if (!v || *v < 0.0 || *v > 86400.0) {
+        Fail("--timer is a number of seconds from 0 to 86400, not '" + value + "'");
+      }
+      options.timer = *v;
+      timer = true;
+    } else if (arg == "--candidates") {
+      const auto v = ParseInt<long long>(value);
+      if (!v || *v < 1 || *v > kMaxCandidates) {
+        Fail("--candidates is a whole number from 1 to " + std::to_string(kMaxCandidates) +
+             ", not '" + value + "'");
+      }
+      options.candidates = *v;
+      candidates = true;
+    } else if (arg == "--keys") {
+      options.keys = ParseKeys(value);
+    } else {
+      if (value.empty()) Fail("--out needs a file name");
+      options.out = value;
+    }
+  }
+  if (!style) Fail("missing --style");
+  if (!size) Fail("missing --size");
+  if (!tilt) Fail("missing --tilt");
+  if (!timer) Fail("missing --timer");
+  if (!candidates) Fail("missing --candidates");
+  if (options.out.empty()) Fail("missing --out");
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const Options options = ParseArguments(argc, argv);
+
+  HeadlessGame game(tessary::SearchLimit::Candidates(options.candidates), options.timer);
+  game.host.tiltValue = options.tilt;
+  game.Start(options.width, options.height);
+  if (options.hex) {
+    game.host.PostStyleClick(tessary::kStyleHex);
+    game.RunUntilIdle();
+  }
+  for (const int code : options.keys) game.Key(code);
+  for (const int item : options.menuItems) {
+    game.host.PostActionClick(item);  // a disabled item (no complete drawing) does nothing
+    game.RunUntilIdle();
+  }
+  game.RunUntilIdle();
+
+  gdi::DeviceContext& dc = game.host.Dc();
+  const QImage view(reinterpret_cast<const uchar*>(dc.Pixels()), dc.Width(), dc.Height(),
+                    static_cast<qsizetype>(dc.Width()) * 4, QImage::Format_RGB32);
+  if (!view.save(QString::fromStdString(options.out), "PNG")) {
+    std::fprintf(stderr, "tessary-render: cannot write %s\n", options.out.c_str());
+    return 1;
+  }
+
+  std::printf("prompt=%s\n", game.host.PromptText().c_str());
+  std::printf("player=%d,%d\n", game.form.mPlayerRow, game.form.mPlayerCol);
+  std::printf("arrived=%d\n", game.form.mArrived ? 1 : 0);
+  return 0;
+}
