@@ -1,0 +1,242 @@
+// tessary-maze: carves, searches and lays out mazes on the command line, on the game's own code.
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <system_error>
+
+#include "maze/layout.h"
+#include "maze/maze.h"
+#include "platform/clock.h"
+
+namespace {
+
+using namespace tessary;
+
+constexpr const char* kUsage =
+    "usage: tessary-maze grid --style square|hex --cols W --rows H --digits D\n"
+    "       tessary-maze search --style square|hex --cols W --rows H --seed-text T\n"
+    "                           (--candidates N | --budget S)\n"
+    "       tessary-maze layout --style square|hex --width-tw X --height-tw Y\n";
+
+// A bad command line: the message goes to standard error and the tool exits with 2.
+struct UsageError {
+  std::string message;
+};
+
+using Options = std::map<std::string, std::string>;
+
+Options ParseOptions(int argc, char** argv, const std::set<std::string>& allowed,
+                     const std::string& command) {
+  Options options;
+  for (int i = 2; i < argc; ++i) {
+    const std::string name = argv[i];
+    if (name.rfind("--", 0) != 0) throw UsageError{"unexpected argument '" + name + "'"};
+    const std::string key = name.substr(2);
+    if (!allowed.count(key)) {
+      throw UsageError{"unknown option " + name + " for " + command};
+    }
+    if (i + 1 >= argc) throw UsageError{"missing value for " + name};
+    if (options.count(key)) throw UsageError{"option " + name + " given twice"};
+    options[key] = argv[++i];
+  }
+  return options;
+}
+
+const std::string& Required(const Options& options, const std::string& key) {
+  const auto it = options.find(key);
+  if (it == options.end()) throw UsageError{"missing option --" + key};
+  return it->second;
+}
+
+long long ParseInteger(const std::string& text, const std::string& key) {
+  long long value = 0;
+  const char* end = text.data() + text.size();
+  const auto res = std::from_chars(text.data(), end, value);
+  if (text.empty() || res.ec != std::errc() || res.ptr != end) {
+    throw UsageError{"--" + key + " needs a whole number, not '" + text + "'"};
+  }
+  return value;
+}
+
+double ParseNumber(const std::string& text, const std::string& key) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto res = std::from_chars(text.data(), end, value);
+  if (text.empty() || res.ec != std::errc() || res.ptr != end || !std::isfinite(value)) {
+    throw UsageError{"--" + key + " needs a number, not '" + text + "'"};
+  }
+  return value;
+}
+
+bool ParseStyle(const Options& options) {
+  const std::string& style = Required(options, "style");
+  if (style == "square") return false;
+  if (style == "hex") return true;
+  throw UsageError{"unknown style '" + style + "' (square or hex)"};
+}
+
+// The grid of W x H cells, checked against the minimum sizes and the size cap.
+struct Shape {
+  bool hex = false;
+  int cols = 0;
+  int rows = 0;
+  int lastCol = 0;
+  int lastRow = 0;
+  int cellCount = 0;
+};
+
+Shape ParseShape(const Options& options) {
+  Shape s;
+  s.hex = ParseStyle(options);
+  const long long cols = ParseInteger(Required(options, "cols"), "cols");
+  const long long rows = ParseInteger(Required(options, "rows"), "rows");
+  if (s.hex) {
+    if (cols < 3 || cols % 2 == 0) {
+      throw UsageError{"hexagonal mazes need an odd column count of at least 3, not " +
+                       std::to_string(cols)};
+    }
+  } else if (cols < 2) {
+    throw UsageError{"square mazes need at least 2 columns, not " + std::to_string(cols)};
+  }
+  if (rows < 2) throw UsageError{"mazes need at least 2 rows, not " + std::to_string(rows)};
+  // Each side within the cap keeps the product below in range.
+  if (cols > kMaxGridPositions || rows > kMaxGridPositions) {
+    throw UsageError{"grid too large (the limit is " + std::to_string(kMaxGridPositions) +
+                     " grid positions)"};
+  }
+  const long long lastCol = s.hex ? 8 * (cols / 2) + 6 : 2 * cols;
+  const long long lastRow = s.hex ? 4 * rows : 2 * rows;
+  if ((lastCol + 1) * (lastRow + 1) > kMaxGridPositions) {
+    throw UsageError{"grid of " + std::to_string(cols) + " x " + std::to_string(rows) +
+                     " cells too large (the limit is " + std::to_string(kMaxGridPositions) +
+                     " grid positions)"};
+  }
+  s.cols = static_cast<int>(cols);
+  s.rows = static_cast<int>(rows);
+  s.lastCol = static_cast<int>(lastCol);
+  s.lastRow = static_cast<int>(lastRow);
+  s.cellCount = static_cast<int>(cols * rows - (s.hex ? cols / 2 : 0));
+  return s;
+}
+
+void PrintGrid(const ByteGrid& grid, int pathLength, int contactCount) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(grid.Rows()) * (grid.Cols() + 1) + 64);
+  for (int r = 0; r < grid.Rows(); ++r) {
+    for (int c = 0; c < grid.Cols(); ++c) out += static_cast<char>('0' + grid(r, c));
+    out += '\n';
+  }
+  out += "pathLength=" + std::to_string(pathLength) +
+         " contactCount=" + std::to_string(contactCount) + "\n";
+  std::fwrite(out.data(), 1, out.size(), stdout);
+}
+
+int RunGrid(int argc, char** argv) {
+  const Options options = ParseOptions(argc, argv, {"style", "cols", "rows", "digits"}, "grid");
+  const Shape s = ParseShape(options);
+  const std::string& text = Required(options, "digits");
+  SeedDigits digits{};
+  bool valid = text.size() == 8;
+  for (std::size_t k = 0; valid && k < 8; ++k) {
+    valid = text[k] >= '0' && text[k] <= '9';
+    digits[k] = static_cast<std::uint8_t>(text[k] - '0');
+  }
+  if (!valid) throw UsageError{"--digits needs eight decimal digits d1..d8, not '" + text + "'"};
+
+  StartupTables tables;
+  BuildStartupTables(tables);
+  ByteGrid grid(s.lastRow, s.lastCol);
+  StepStack stack(static_cast<std::size_t>(s.cellCount) + 1);
+  int pathLength = 0;
+  int contactCount = 0;
+  if (s.hex) {
+    CarveHexMaze(grid, s.lastCol, s.lastRow, stack, s.cols, s.rows, digits, tables);
+    ScoreHexMaze(stack, grid, pathLength, contactCount, s.lastCol, s.lastRow, tables);
+  } else {
+    CarveSquareMaze(grid, s.lastCol, s.lastRow, stack, s.cols, s.rows, digits, tables);
+    ScoreSquareMaze(stack, grid, pathLength, contactCount, s.lastCol, s.lastRow, tables);
+  }
+  PrintGrid(grid, pathLength, contactCount);
+  return 0;
+}
+
+int RunSearch(int argc, char** argv) {
+  const Options options = ParseOptions(
+      argc, argv, {"style", "cols", "rows", "seed-text", "candidates", "budget"}, "search");
+  const Shape s = ParseShape(options);
+  const std::string& seedText = Required(options, "seed-text");
+  const bool counted = options.count("candidates") > 0;
+  if (counted == (options.count("budget") > 0)) {
+    throw UsageError{"search needs exactly one of --candidates N and --budget S"};
+  }
+  SearchLimit limit;
+  if (counted) {
+    const long long n = ParseInteger(options.at("candidates"), "candidates");
+    if (n < 1) throw UsageError{"--candidates needs at least 1, not " + std::to_string(n)};
+    limit = SearchLimit::Candidates(n);
+  } else {
+    const double seconds = ParseNumber(options.at("budget"), "budget");
+    if (seconds < 0.0 || seconds > 86400.0) {
+      throw UsageError{"--budget needs seconds from 0 to 86400, not " + options.at("budget")};
+    }
+    limit = SearchLimit::Budget(seconds);
+  }
+
+  StartupTables tables;
+  BuildStartupTables(tables);
+  ByteGrid grid(s.lastRow, s.lastCol);
+  StepStack stack(static_cast<std::size_t>(s.cellCount) + 1);
+  SystemClock clock;
+  const SearchResult r =
+      s.hex ? GenerateHexMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount, s.cols,
+                              s.rows, limit, tables, clock)
+            : GenerateSquareMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount,
+                                 s.cols, s.rows, limit, tables, clock);
+  std::string head = "digits=";
+  for (auto d : r.digits) head += static_cast<char>('0' + d);
+  head += "\ncandidates=" + std::to_string(r.candidates) + "\n";
+  std::fwrite(head.data(), 1, head.size(), stdout);
+  PrintGrid(grid, r.pathLength, r.contactCount);
+  return 0;
+}
+
+int RunLayout(int argc, char** argv) {
+  const Options options =
+      ParseOptions(argc, argv, {"style", "width-tw", "height-tw"}, "layout");
+  const bool hex = ParseStyle(options);
+  const double width = ParseNumber(Required(options, "width-tw"), "width-tw");
+  const double height = ParseNumber(Required(options, "height-tw"), "height-tw");
+  const MazeLayout l = hex ? HexLayout(width, height, std::sqrt(3.0)) : SquareLayout(width, height);
+  std::printf("cols=%d rows=%d lastCol=%d lastRow=%d cellCount=%d\n", l.cols, l.rows, l.lastCol,
+              l.lastRow, l.cellCount);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    if (argc < 2) throw UsageError{"missing command (grid, search or layout)"};
+    const std::string command = argv[1];
+    if (command == "grid") return RunGrid(argc, argv);
+    if (command == "search") return RunSearch(argc, argv);
+    if (command == "layout") return RunLayout(argc, argv);
+    if (command == "--help" || command == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    throw UsageError{"unknown command '" + command + "' (grid, search or layout)"};
+  } catch (const UsageError& e) {
+    std::cerr << "tessary-maze: " << e.message << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "tessary-maze: " << e.what() << "\n";
+    return 1;
+  }
+}
