@@ -71,9 +71,9 @@ std::optional<int> KeyCode(std::string_view name) {
     int code;
   };
   static constexpr Named kKeys[] = {
-      {"left", tessary::kKeyLeft},   {"right", tessary::kKeyRight},
-      {"up", tessary::kKeyUp},       {"down", tessary::kKeyDown},
-      {"home", tessary::kKeyHome},   {"end", tessary::kKeyEnd},
+      {"left", tessary::kKeyLeft},     {"right", tessary::kKeyRight},
+      {"up", tessary::kKeyUp},         {"down", tessary::kKeyDown},
+      {"home", tessary::kKeyHome},     {"end", tessary::kKeyEnd},
       {"pageup", tessary::kKeyPageUp}, {"pagedown", tessary::kKeyPageDown},
   };
   for (const Named& key : kKeys) {
@@ -124,7 +124,8 @@ Options ParseArguments(int argc, char** argv) {
     const std::string value = argv[++i];
 
     if (arg == "--style") {
-      if (value != "square" && value != "hex") Fail("--style is square or hex, not '" + value + "'");
+      if (value != "square" && value != "hex")
+        Fail("--style is square or hex, not '" + value + "'");
       options.hex = value == "hex";
       style = true;
     } else if (arg == "--size") {

@@ -81,8 +81,8 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
     // Out through the exit: the last segment runs to the maze's near edge.
     mPenColor = kPenForward;
     if (mUsePalette) SelectGamePalette();
-    DrawMarkLine(CurrentSurface(), mPlayerX, mPlayerY, mPlayerX, mMazeHeight,
-                 CurrentProjection(), mPenColor);
+    DrawMarkLine(CurrentSurface(), mPlayerX, mPlayerY, mPlayerX, mMazeHeight, CurrentProjection(),
+                 mPenColor);
     if (mUsePalette) RestorePalette();
     mArrived = true;
     host_.SetPromptText(kArrivedPrompt);

@@ -15,8 +15,7 @@ int NonNegative(int v) { return v < 0 ? 0 : v; }
 
 }  // namespace
 
-HeadlessHost::HeadlessHost()
-    : HeadlessHost(kInitialWidthTwips / 15, kInitialHeightTwips / 15) {}
+HeadlessHost::HeadlessHost() : HeadlessHost(kInitialWidthTwips / 15, kInitialHeightTwips / 15) {}
 
 HeadlessHost::HeadlessHost(int widthPx, int heightPx) { SetInnerSize(widthPx, heightPx); }
 

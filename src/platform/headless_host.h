@@ -31,16 +31,16 @@ class WindowEvents {
 // One event of the script.
 struct WindowEvent {
   enum class Kind {
-    Resize,      // a, b: the new inner size in pixels (also un-minimises, like maximise)
+    Resize,  // a, b: the new inner size in pixels (also un-minimises, like maximise)
     Minimize,
-    Restore,     // back from minimised at the size the window had
-    Paint,       // an exposure
-    TiltChange,  // a: the bar's new value (a click, a key, the end of a drag)
-    TiltScroll,  // a: the thumb's value while it is dragged
-    ActionClick, // a: Game menu item; a disabled item is not delivered, as on a real menu
-    StyleClick,  // a: Style menu item
+    Restore,      // back from minimised at the size the window had
+    Paint,        // an exposure
+    TiltChange,   // a: the bar's new value (a click, a key, the end of a drag)
+    TiltScroll,   // a: the thumb's value while it is dragged
+    ActionClick,  // a: Game menu item; a disabled item is not delivered, as on a real menu
+    StyleClick,   // a: Style menu item
     About,
-    Key,         // a: key code; not consumed keys go on to the focused control
+    Key,  // a: key code; not consumed keys go on to the focused control
     Close,
   };
   Kind kind = Kind::Paint;
@@ -98,7 +98,9 @@ class HeadlessHost final : public Host {
 
   // --- The script. ---
   void Post(const WindowEvent& event);
-  void PostResize(int widthPx, int heightPx) { Post({WindowEvent::Kind::Resize, widthPx, heightPx}); }
+  void PostResize(int widthPx, int heightPx) {
+    Post({WindowEvent::Kind::Resize, widthPx, heightPx});
+  }
   void PostMinimize() { Post({WindowEvent::Kind::Minimize}); }
   void PostRestore() { Post({WindowEvent::Kind::Restore}); }
   void PostPaint() { Post({WindowEvent::Kind::Paint}); }
@@ -128,8 +130,8 @@ class HeadlessHost final : public Host {
   int MaxDeliveryDepth() const { return maxDeliveryDepth_; }
   void ResetMaxDeliveryDepth() { maxDeliveryDepth_ = deliveryDepth_; }
 
-  bool Ended() const { return ended_; }   // EndProgram was called
-  bool Closed() const { return closed_; } // the window was closed
+  bool Ended() const { return ended_; }    // EndProgram was called
+  bool Closed() const { return closed_; }  // the window was closed
 
   // --- Controls and counters, plain fields. ---
   int twipsPerPixel = 15;

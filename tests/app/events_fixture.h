@@ -35,7 +35,7 @@ inline bool IsHexGrid(const frmTessary& f) { return f.mTrail.At(1, 1) == 0; }
 // Whether (row, col) is a cell of the grid in that style.
 inline bool IsCell(bool hex, int row, int col) {
   if (!hex) return row % 2 == 1 && col % 2 == 1;
-  if (col % 8 == 3) return row % 4 == 2;  // even cell columns
+  if (col % 8 == 3) return row % 4 == 2;             // even cell columns
   if (col % 8 == 7) return row % 4 == 0 && row > 0;  // odd cell columns, shifted down
   return false;
 }
@@ -114,9 +114,7 @@ inline int OpenDirection(const frmTessary& f, bool hex) {
 }
 
 // The direction back: square 0<->2, 1<->3; hexagonal 0<->5, 1<->4, 2<->3.
-inline int Opposite(bool hex, int direction) {
-  return hex ? 5 - direction : (direction + 2) % 4;
-}
+inline int Opposite(bool hex, int direction) { return hex ? 5 - direction : (direction + 2) % 4; }
 
 // The line operations logged since logging began.
 inline std::vector<gdi::Operation> Lines(const gdi::DeviceContext& dc) {
@@ -138,8 +136,8 @@ inline bool AllBackground(const gdi::DeviceContext& dc) {
 }
 
 inline std::vector<gdi::Pixel> Picture(const gdi::DeviceContext& dc) {
-  return {dc.Pixels(),
-          dc.Pixels() + static_cast<std::size_t>(dc.Width()) * static_cast<std::size_t>(dc.Height())};
+  return {dc.Pixels(), dc.Pixels() + static_cast<std::size_t>(dc.Width()) *
+                                         static_cast<std::size_t>(dc.Height())};
 }
 
 // Everything that must hold whenever the game is looked at: returns a description of the
@@ -187,10 +185,11 @@ inline std::optional<std::string> BrokenInvariant(const frmTessary& f, const Hea
 // Posts events once, at the yield that follows the nth row step of a running drawing (n from 1;
 // the yield after the floor or outline, which leads to the first row step, does not count).
 inline void AtRowStep(HeadlessGame& game, int n, std::function<void(HeadlessHost&)> post) {
-  game.host.SetYieldHook([&game, n, post = std::move(post), seen = -1](int, HeadlessHost& host) mutable {
-    if (!game.form.mRunning || game.form.mPhase != 4) return;
-    if (++seen == n) post(host);
-  });
+  game.host.SetYieldHook(
+      [&game, n, post = std::move(post), seen = -1](int, HeadlessHost& host) mutable {
+        if (!game.form.mRunning || game.form.mPhase != 4) return;
+        if (++seen == n) post(host);
+      });
 }
 
 #define EXPECT_GAME_CONSISTENT(game)                                                   \

@@ -266,12 +266,13 @@ std::vector<DuringDrawing> DuringDrawingRows() {
                       EXPECT_EQ(Picture(g.host.Dc()),
                                 CleanPicture(kSmallW, kSmallH, 600.0, kTiltInitial, hex));
                     }});
-    rows.push_back({"StyleChangeRestartsInTheOtherStyle", hex,
-                    [hex](HeadlessGame& g) { g.host.PostStyleClick(hex ? kStyleSquare : kStyleHex); },
-                    [hex](HeadlessGame& g) {
-                      ExpectFinished(g, hex ? kSquarePrompt : kHexPrompt);
-                      EXPECT_EQ(IsHexGrid(g.form), !hex);
-                    }});
+    rows.push_back(
+        {"StyleChangeRestartsInTheOtherStyle", hex,
+         [hex](HeadlessGame& g) { g.host.PostStyleClick(hex ? kStyleSquare : kStyleHex); },
+         [hex](HeadlessGame& g) {
+           ExpectFinished(g, hex ? kSquarePrompt : kHexPrompt);
+           EXPECT_EQ(IsHexGrid(g.form), !hex);
+         }});
     rows.push_back({"HintAndClearCannotBeChosenDuringADrawing", hex,
                     [](HeadlessGame& g) {
                       g.host.PostActionClick(kActionHint);
@@ -299,8 +300,7 @@ std::vector<DuringDrawing> DuringDrawingRows() {
 
 INSTANTIATE_TEST_SUITE_P(Table, EventsDuringDrawing, ::testing::ValuesIn(DuringDrawingRows()),
                          [](const ::testing::TestParamInfo<DuringDrawing>& p) {
-                           return std::string(p.param.name) +
-                                  (p.param.hex ? "_Hex" : "_Square");
+                           return std::string(p.param.name) + (p.param.hex ? "_Hex" : "_Square");
                          });
 
 TEST(Restarts, ManyRestartsAtEveryYieldKeepTheCallDepthBounded) {

@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                      g.RunUntilIdle();
                    },
                    true, true, false},
-        CommandRow{"Separator", [](HeadlessGame& g) { g.form.mnuActionItem_Click(3); }, true,
-                   true, false},
+        CommandRow{"Separator", [](HeadlessGame& g) { g.form.mnuActionItem_Click(3); }, true, true,
+                   false},
         CommandRow{"About",
                    [](HeadlessGame& g) {
                      g.host.PostAbout();

@@ -88,8 +88,8 @@ TEST(LargeWindow, BeyondTheOld16BitLimitsTheMazeIsLaidOutDrawnAndWalked) {
   game.Start(6000, 4000);
   const frmTessary& f = game.form;
   EXPECT_EQ(game.host.InnerWidthTwips(), 90000);
-  EXPECT_EQ(f.mCols, 249);   // (90000 - 240) / 360 - 0.25, rounded down
-  EXPECT_EQ(f.mRows, 165);   // 249 * 59760 / 89760 = 165.8, rounded down
+  EXPECT_EQ(f.mCols, 249);  // (90000 - 240) / 360 - 0.25, rounded down
+  EXPECT_EQ(f.mRows, 165);  // 249 * 59760 / 89760 = 165.8, rounded down
   EXPECT_EQ(f.mCellCount, 249 * 165);
   EXPECT_GT(f.mCellCount, 16383);
   EXPECT_EQ(game.host.PromptText(), kSquarePrompt);

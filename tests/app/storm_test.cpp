@@ -10,13 +10,14 @@
 namespace tessary::testing {
 namespace {
 
-constexpr int kKeys[] = {kKeyPageUp, kKeyPageDown, kKeyEnd,  kKeyHome, kKeyLeft,
-                         kKeyUp,     kKeyRight,    kKeyDown, 97,       98,
-                         99,         100,          101,      102,      103,
-                         104,        105,          32,       65};
+constexpr int kKeys[] = {kKeyPageUp, kKeyPageDown, kKeyEnd, kKeyHome, kKeyLeft, kKeyUp, kKeyRight,
+                         kKeyDown,   97,           98,      99,       100,      101,    102,
+                         103,        104,          105,     32,       65};
 
 WindowEvent RandomEvent(std::mt19937& random) {
-  auto pick = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  auto pick = [&random](int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(random);
+  };
   using Kind = WindowEvent::Kind;
   switch (pick(0, 19)) {
     case 0:

@@ -46,14 +46,14 @@ struct KeyRow {
 
 // The key table: arrows, Home, End, Page Up, Page Down and their keypad twins.
 const KeyRow kKeyTable[] = {
-    {kKeyLeft, true, 0, -2, false, 0, 0},      {kKeyPad1 + 3, true, 0, -2, false, 0, 0},
-    {kKeyRight, true, 0, 2, false, 0, 0},      {kKeyPad1 + 5, true, 0, 2, false, 0, 0},
-    {kKeyUp, true, -2, 0, true, -4, 0},        {kKeyPad1 + 7, true, -2, 0, true, -4, 0},
-    {kKeyDown, true, 2, 0, true, 4, 0},        {kKeyPad1 + 1, true, 2, 0, true, 4, 0},
-    {kKeyHome, false, 0, 0, true, -2, -4},     {kKeyPad1 + 6, false, 0, 0, true, -2, -4},
-    {kKeyEnd, false, 0, 0, true, 2, -4},       {kKeyPad1, false, 0, 0, true, 2, -4},
-    {kKeyPageUp, false, 0, 0, true, -2, 4},    {kKeyPad1 + 8, false, 0, 0, true, -2, 4},
-    {kKeyPageDown, false, 0, 0, true, 2, 4},   {kKeyPad1 + 2, false, 0, 0, true, 2, 4},
+    {kKeyLeft, true, 0, -2, false, 0, 0},    {kKeyPad1 + 3, true, 0, -2, false, 0, 0},
+    {kKeyRight, true, 0, 2, false, 0, 0},    {kKeyPad1 + 5, true, 0, 2, false, 0, 0},
+    {kKeyUp, true, -2, 0, true, -4, 0},      {kKeyPad1 + 7, true, -2, 0, true, -4, 0},
+    {kKeyDown, true, 2, 0, true, 4, 0},      {kKeyPad1 + 1, true, 2, 0, true, 4, 0},
+    {kKeyHome, false, 0, 0, true, -2, -4},   {kKeyPad1 + 6, false, 0, 0, true, -2, -4},
+    {kKeyEnd, false, 0, 0, true, 2, -4},     {kKeyPad1, false, 0, 0, true, 2, -4},
+    {kKeyPageUp, false, 0, 0, true, -2, 4},  {kKeyPad1 + 8, false, 0, 0, true, -2, 4},
+    {kKeyPageDown, false, 0, 0, true, 2, 4}, {kKeyPad1 + 2, false, 0, 0, true, 2, 4},
 };
 
 class KeyTable : public ::testing::TestWithParam<bool> {};
