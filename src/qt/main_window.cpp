@@ -89,7 +89,8 @@ void MainWindow::createControls() {
 }
 
 void MainWindow::createActions() {
-  static const char* const kActionCaptions[] = {"新局(&N)", "提示(&S)", "清理(&C)", "-",
+  // Item 3 is the separator; it has no caption of its own.
+  static const char* const kActionCaptions[] = {"新局(&N)", "提示(&S)", "清理(&C)", "",
                                                 "退出(&e)"};
   for (int i = 0; i < static_cast<int>(mnuActionItem_.size()); ++i) {
     auto* action = new QAction(QString::fromUtf8(kActionCaptions[i]), this);
@@ -174,6 +175,9 @@ void MainWindow::DoEvents() {
   if (ending_) return;
   ShowDrawn(true);
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // A yield inside the handling of a posted event: the event dispatcher sends posted events
+  // only when new ones came since, so the ones already queued behind it are sent here.
+  QCoreApplication::sendPostedEvents();
 }
 
 void MainWindow::ShowDrawn(bool now) {
