@@ -27,7 +27,8 @@ constexpr char kUsage[] =
     "                      --candidates N [--keys K1,K2,...] [--hint] [--clear] --out FILE.png\n"
     "  --size        client area in pixels (15 twips a pixel), 1 to 8192 each way\n"
     "  --tilt        the tilt bar's value, 0 (seen from above) to 60\n"
-    "  --timer       the clock's seconds since midnight at every resize (the seed), 0 to 86400\n"
+    "  --timer       the clock's seconds since midnight at every resize (the seed), 0 to below "
+    "86400\n"
     "  --candidates  how many seeds the search tries, 1 to 1000000\n"
     "  --keys        left right up down home end pageup pagedown kp1 ... kp9\n"
     "  --hint/--clear  chosen from the Game menu after the keys, in the order given\n";
@@ -152,8 +153,9 @@ Options ParseArguments(int argc, char** argv) {
       tilt = true;
     } else if (arg == "--timer") {
       const auto v = ParseSeconds(value);
-      if (!v || *v < 0.0 || *v > 86400.0) {
-        Fail("--timer is a number of seconds from 0 to 86400, not '" + value + "'");
+      if (!v || *v < 0.0 || *v >= 86400.0) {
+        Fail("--timer is a number of seconds from 0 up to 86400 (not included), not '" + value +
+             "'");
       }
       options.timer = *v;
       timer = true;

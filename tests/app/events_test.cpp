@@ -398,7 +398,9 @@ TEST(TooSmall, AnExistingGameKeepsItsMazeAndItsWalk) {
   // Moves are still taken, and drawn on the cleared window.
   const int d = OpenDirection(game.form, false);
   ASSERT_GE(d, 0);
+  game.host.Dc().SetLogging(true);
   EXPECT_TRUE(game.Key(KeyFor(false, d)));
+  EXPECT_FALSE(Lines(game.host.Dc()).empty());
   EXPECT_NE(game.form.mPlayerRow * 1000 + game.form.mPlayerCol, 1 * 1000 + 1);
   EXPECT_GAME_CONSISTENT(game);
 }
