@@ -68,8 +68,8 @@ void frmTessary::Form_Resize() {
 
   mRedraw = true;
   mPhase = kPhaseLayout;
-  // A restore keeps the game; so does nothing else, and a window that never had a maze (it was
-  // too small until now) gets its first one even when it comes back from being minimised.
+  // Every resize but a restore starts a new game; a restored window that never had a maze (it
+  // was too small until it was minimised) gets its first one all the same.
   if (!mMinimized || mGrid.Empty()) {
     mNewLayout = true;
     mArrived = false;
