@@ -71,8 +71,8 @@ AboutDialog::AboutDialog(reg::Registry& registry, SystemServices& services, QWid
   lblVersion_ = TextLabel(logic_.lblVersion, "lblVersion", this);
   lblDescription_ = TextLabel(logic_.lblDescription, "lblDescription", this);
   for (std::size_t i = 0; i < lblCopyright_.size(); ++i) {
-    lblCopyright_[i] = TextLabel(logic_.lblCopyright[i], i == 0 ? "lblCopyright0" : "lblCopyright1",
-                                 this);
+    lblCopyright_[i] =
+        TextLabel(logic_.lblCopyright[i], i == 0 ? "lblCopyright0" : "lblCopyright1", this);
   }
   lblDisclaimer_ = TextLabel(logic_.lblDisclaimer, "lblDisclaimer", this);
   separator_ = new SeparatorLine(this);

@@ -1,38 +1,56 @@
 // The key codes the game's keyboard handler knows, from Qt's keys.
 #include "qt/key_codes.h"
 
+#include <array>
+#include <utility>
+
 #include "app/frm_tessary.h"
 
 namespace tessary::qt {
+namespace {
+
+using KeyPair = std::pair<int, int>;  // Qt key, game code
+
+constexpr std::array<KeyPair, 8> kNavigationKeys{{
+    {Qt::Key_PageUp, kKeyPageUp},
+    {Qt::Key_PageDown, kKeyPageDown},
+    {Qt::Key_End, kKeyEnd},
+    {Qt::Key_Home, kKeyHome},
+    {Qt::Key_Left, kKeyLeft},
+    {Qt::Key_Up, kKeyUp},
+    {Qt::Key_Right, kKeyRight},
+    {Qt::Key_Down, kKeyDown},
+}};
+
+// With NumLock off the keypad sends navigation keys; they are still keypad 1 to 9.
+constexpr std::array<KeyPair, 9> kKeypadNavigationKeys{{
+    {Qt::Key_End, kKeyPad1 + 0},
+    {Qt::Key_Down, kKeyPad1 + 1},
+    {Qt::Key_PageDown, kKeyPad1 + 2},
+    {Qt::Key_Left, kKeyPad1 + 3},
+    {Qt::Key_Clear, kKeyPad1 + 4},
+    {Qt::Key_Right, kKeyPad1 + 5},
+    {Qt::Key_Home, kKeyPad1 + 6},
+    {Qt::Key_Up, kKeyPad1 + 7},
+    {Qt::Key_PageUp, kKeyPad1 + 8},
+}};
+
+template <std::size_t N>
+int Lookup(const std::array<KeyPair, N>& table, int qtKey) {
+  for (const auto& [key, code] : table) {
+    if (key == qtKey) return code;
+  }
+  return 0;
+}
+
+}  // namespace
 
 int GameKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
   if (modifiers.testFlag(Qt::KeypadModifier)) {
-    // Keypad digits, and the same keys with NumLock off, which arrive as navigation keys.
     if (qtKey >= Qt::Key_1 && qtKey <= Qt::Key_9) return kKeyPad1 + (qtKey - Qt::Key_1);
-    switch (qtKey) {
-      case Qt::Key_End: return kKeyPad1;           // 1
-      case Qt::Key_Down: return kKeyPad1 + 1;      // 2
-      case Qt::Key_PageDown: return kKeyPad1 + 2;  // 3
-      case Qt::Key_Left: return kKeyPad1 + 3;      // 4
-      case Qt::Key_Clear: return kKeyPad1 + 4;     // 5
-      case Qt::Key_Right: return kKeyPad1 + 5;     // 6
-      case Qt::Key_Home: return kKeyPad1 + 6;      // 7
-      case Qt::Key_Up: return kKeyPad1 + 7;        // 8
-      case Qt::Key_PageUp: return kKeyPad1 + 8;    // 9
-      default: return 0;
-    }
+    return Lookup(kKeypadNavigationKeys, qtKey);
   }
-  switch (qtKey) {
-    case Qt::Key_PageUp: return kKeyPageUp;
-    case Qt::Key_PageDown: return kKeyPageDown;
-    case Qt::Key_End: return kKeyEnd;
-    case Qt::Key_Home: return kKeyHome;
-    case Qt::Key_Left: return kKeyLeft;
-    case Qt::Key_Up: return kKeyUp;
-    case Qt::Key_Right: return kKeyRight;
-    case Qt::Key_Down: return kKeyDown;
-    default: return 0;
-  }
+  return Lookup(kNavigationKeys, qtKey);
 }
 
 int GameShiftState(Qt::KeyboardModifiers modifiers) {

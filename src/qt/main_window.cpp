@@ -90,8 +90,7 @@ void MainWindow::createControls() {
 
 void MainWindow::createActions() {
   // Item 3 is the separator; it has no caption of its own.
-  static const char* const kActionCaptions[] = {"新局(&N)", "提示(&S)", "清理(&C)", "",
-                                                "退出(&e)"};
+  static const char* const kActionCaptions[] = {"新局(&N)", "提示(&S)", "清理(&C)", "", "退出(&e)"};
   for (int i = 0; i < static_cast<int>(mnuActionItem_.size()); ++i) {
     auto* action = new QAction(QString::fromUtf8(kActionCaptions[i]), this);
     if (i == kActionSeparator) action->setSeparator(true);
@@ -148,9 +147,7 @@ QAction* MainWindow::StyleItem(int index) const {
   return mnuStyleItem_[static_cast<std::size_t>(index)];
 }
 
-int MainWindow::ToPixels(int twips) const {
-  return (twips + twipsPerPixel_ / 2) / twipsPerPixel_;
-}
+int MainWindow::ToPixels(int twips) const { return (twips + twipsPerPixel_ / 2) / twipsPerPixel_; }
 
 // --- The window ---
 
@@ -191,9 +188,7 @@ void MainWindow::ShowDrawn(bool now) {
   }
 }
 
-std::string MainWindow::DecimalSeparator() const {
-  return QLocale().decimalPoint().toStdString();
-}
+std::string MainWindow::DecimalSeparator() const { return QLocale().decimalPoint().toStdString(); }
 
 // --- txtPrompt ---
 

@@ -19,7 +19,8 @@ namespace {
 // Runs `step` once the next modal event loop (a dialog's exec) handles events; a guard closes
 // whatever modal window is left so that a failing test cannot hang.
 void WhenModal(std::function<void(QWidget*)> step) {
-  QTimer::singleShot(0, qApp, [step = std::move(step)] { step(QApplication::activeModalWidget()); });
+  QTimer::singleShot(0, qApp,
+                     [step = std::move(step)] { step(QApplication::activeModalWidget()); });
   QTimer::singleShot(10000, qApp, [] {
     while (QWidget* w = QApplication::activeModalWidget()) w->close();
   });

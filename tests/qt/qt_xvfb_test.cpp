@@ -82,8 +82,8 @@ class XvfbTest : public QObject {
         continue;
       }
       xvfb.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      xvfb.process.start(server, {QString(":%1").arg(n), "-screen", "0", "1024x768x24",
-                                  "-nolisten", "tcp", "-noreset"});
+      xvfb.process.start(server, {QString(":%1").arg(n), "-screen", "0", "1024x768x24", "-nolisten",
+                                  "tcp", "-noreset"});
       if (!xvfb.process.waitForStarted(5000)) continue;
       QElapsedTimer t;
       t.start();
@@ -127,8 +127,7 @@ class XvfbTest : public QObject {
     QString window;
     QElapsedTimer t;
     t.start();
-    while (window.isEmpty() && t.elapsed() < 30000 &&
-           game.process.state() == QProcess::Running) {
+    while (window.isEmpty() && t.elapsed() < 30000 && game.process.state() == QProcess::Running) {
       if (const auto ids = Run(xdotool_, {"search", "--onlyvisible", "--name", "^Tessary$"})) {
         window = QString::fromLatin1(*ids).split('\n', Qt::SkipEmptyParts).value(0);
       }
@@ -136,13 +135,14 @@ class XvfbTest : public QObject {
     }
     QVERIFY2(!window.isEmpty(), "the game window did not appear");
 
-    // The first maze is drawn when the picture holds still with floor and wall tops in it.
+    // The first maze is drawn when the player's green mark is in the picture (the last thing a
+    // drawing draws) together with floor and wall tops, and the picture holds still.
     QImage shot, previous;
     t.restart();
     while (t.elapsed() < 60000) {
       shot = Screenshot(window);
       if (!shot.isNull() && shot == previous && Count(shot, kFloor) > 1000 &&
-          Count(shot, kWallTop) > 1000) {
+          Count(shot, kWallTop) > 1000 && Count(shot, kGreen) > 0) {
         break;
       }
       previous = shot;
@@ -151,6 +151,7 @@ class XvfbTest : public QObject {
     QVERIFY(!shot.isNull());
     QVERIFY2(Count(shot, kFloor) > 1000, "no floor in the picture");
     QVERIFY2(Count(shot, kWallTop) > 1000, "no wall tops in the picture");
+    QVERIFY2(Count(shot, kGreen) > 0, "the drawing did not finish with the player's mark");
     const int greenAtStart = Count(shot, kGreen);  // the player's mark, a few pixels
 
     // From the start cell only right and down can be open, and one of them is: walking down
