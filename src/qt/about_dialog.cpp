@@ -113,7 +113,7 @@ AboutDialog::AboutDialog(reg::Registry& registry, SystemServices& services, QWid
   layout->addWidget(separator_);
   layout->addSpacing(6);
   layout->addLayout(bottom);
-  setMinimumWidth(420);
+  setMinimumWidth(480);
 }
 
 void AboutDialog::OkClicked() {

@@ -12,7 +12,7 @@ class Canvas final : public QWidget {
   Q_OBJECT
 
  public:
-  Canvas(gdi::DeviceContext& dc, QWidget* parent = nullptr);
+  explicit Canvas(gdi::DeviceContext& dc, QWidget* parent = nullptr);
 
   // Points the image at the framebuffer again after the device context was resized.
   void SyncImage();

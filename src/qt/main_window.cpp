@@ -53,8 +53,11 @@ MainWindow::MainWindow(Clock* clock, SearchLimit searchLimit)
 }
 
 MainWindow::~MainWindow() {
-  // The game must not hear of anything the widgets do while they are torn down.
+  // The game must not hear of anything the widgets do while they are torn down, and the
+  // canvas and its controls go before the device context they show.
   ending_ = true;
+  delete canvas_;
+  canvas_ = nullptr;
 }
 
 void MainWindow::createControls() {
