@@ -91,19 +91,18 @@ struct DeviceContext::Impl {
     return (s.generation << kIndexBits) | (index + 1);
   }
 
-  Slot* Find(HGDIOBJ handle, SlotKind kind) {
+  // The live object a handle names, of any kind, or null.
+  Slot* FindAny(HGDIOBJ handle) {
     const std::uint32_t index = (handle & kIndexMask) - 1;
     if ((handle & kIndexMask) == 0 || index >= slots.size()) return nullptr;
     Slot& s = slots[index];
-    if (s.kind != kind || s.generation != (handle >> kIndexBits)) return nullptr;
+    if (s.kind == SlotKind::Free || s.generation != (handle >> kIndexBits)) return nullptr;
     return &s;
   }
 
-  Slot* FindAny(HGDIOBJ handle) {
-    for (SlotKind k : {SlotKind::Brush, SlotKind::Pen, SlotKind::Region, SlotKind::Palette}) {
-      if (Slot* s = Find(handle, k)) return s;
-    }
-    return nullptr;
+  Slot* Find(HGDIOBJ handle, SlotKind kind) {
+    Slot* s = FindAny(handle);
+    return s != nullptr && s->kind == kind ? s : nullptr;
   }
 
   void Free(HGDIOBJ handle, Slot& s) {
@@ -238,7 +237,7 @@ HRGN DeviceContext::CreatePolygonRgn(const POINT* points, int count, int fillMod
   Impl::Slot& s = *impl_->Find(h, SlotKind::Region);
   s.pointCount = count;
   if (count <= kInlinePoints) {
-    std::copy_n(points, count, s.points.data());
+    for (int i = 0; i < count; ++i) s.points[static_cast<std::size_t>(i)] = points[i];
   } else {
     s.morePoints.assign(points, points + count);
   }

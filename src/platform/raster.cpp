@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 namespace gdi {
@@ -33,44 +35,147 @@ struct Edge {
 
 constexpr int kInlineEdges = 16;
 
-TouchedBox FillEdges(Pixel* pixels, int width, int height, Edge* edges, int edgeCount,
-                     std::int64_t yFirst, std::int64_t yLast, std::int64_t* crossings,
-                     Pixel color) {
-  TouchedBox box{width, height, 0, 0};
-  for (std::int64_t y = yFirst; y < yLast; ++y) {
+// First pixel at or right of the edge's crossing with the current scanline.
+inline std::int64_t Crossing(const Edge& e) { return e.q + (e.r != 0 ? 1 : 0); }
+
+// On to the next scanline. Without a branch: whether the remainder carries is as good as
+// random for most slopes.
+inline void Step(Edge& e) {
+  e.r += e.rStep;
+  const std::int64_t carry = e.r >= e.dy ? 1 : 0;
+  e.r -= e.dy & -carry;
+  e.q += e.qStep + carry;
+}
+
+// Long spans: 32-byte aligned stores of 128 bytes at a time, in AVX2 where the processor has it.
+using Lane = std::uint32_t __attribute__((vector_size(32)));
+
+__attribute__((target_clones("avx2", "default"))) void FillLongSpan(Pixel* p, std::int64_t n,
+                                                                    Pixel color) {
+  for (; (reinterpret_cast<std::uintptr_t>(p) & 31) != 0; --n) *p++ = color;
+  const Lane lane = {color, color, color, color, color, color, color, color};
+  Lane* q = reinterpret_cast<Lane*>(p);
+  const std::int64_t blocks = n / 32;
+  for (std::int64_t i = 0; i < blocks; ++i, q += 4) {
+    q[0] = lane;
+    q[1] = lane;
+    q[2] = lane;
+    q[3] = lane;
+  }
+  p += blocks * 32;
+  for (n -= blocks * 32; n > 0; --n) *p++ = color;
+}
+
+// Writes n copies of color. Short spans, the usual case for wall faces, take two overlapping
+// stores instead of a loop.
+inline void FillSpan(Pixel* p, std::int64_t n, Pixel color) {
+  const std::uint64_t pair = color * std::uint64_t{0x100000001};
+  if (n < 4) {
+    if (n >= 2) {
+      std::memcpy(p, &pair, 8);
+      std::memcpy(p + n - 2, &pair, 8);
+    } else if (n == 1) {
+      *p = color;
+    }
+    return;
+  }
+  const std::uint64_t block[4] = {pair, pair, pair, pair};
+  if (n < 8) {
+    std::memcpy(p, block, 16);
+    std::memcpy(p + n - 4, block, 16);
+    return;
+  }
+  if (n >= 128) {
+    FillLongSpan(p, n, color);
+    return;
+  }
+  Pixel* const end = p + n;
+  for (; n > 8; n -= 8, p += 8) std::memcpy(p, block, 32);
+  std::memcpy(end - 8, block, 32);
+}
+
+class SpanWriter {
+ public:
+  SpanWriter(Pixel* pixels, int width, Pixel color)
+      : pixels_(pixels), width_(width), color_(color) {}
+
+  // Pixels xs to xe - 1 of scanline y, clipped to the framebuffer's width.
+  void Span(std::int64_t y, std::int64_t xs, std::int64_t xe) {
+    xs = std::max<std::int64_t>(xs, 0);
+    xe = std::min<std::int64_t>(xe, width_);
+    if (xs >= xe) return;
+    FillSpan(pixels_ + y * width_ + xs, xe - xs, color_);
+    xMin_ = std::min(xMin_, xs);
+    xMax_ = std::max(xMax_, xe);
+    if (yMin_ < 0) yMin_ = y;
+    yMax_ = y + 1;
+  }
+
+  TouchedBox Box() const {
+    if (yMin_ < 0) return {};
+    return {static_cast<int>(xMin_), static_cast<int>(yMin_), static_cast<int>(xMax_),
+            static_cast<int>(yMax_)};
+  }
+
+ private:
+  Pixel* pixels_;
+  std::int64_t width_;
+  Pixel color_;
+  std::int64_t xMin_ = std::numeric_limits<std::int64_t>::max();
+  std::int64_t xMax_ = std::numeric_limits<std::int64_t>::min();
+  std::int64_t yMin_ = -1;
+  std::int64_t yMax_ = -1;
+};
+
+// Scanline by scanline, in runs over which the set of edges crossing the scanline stays the
+// same. The usual run has two edges and one span per scanline; any other count is sorted and
+// filled by the even-odd rule: between the first and second crossing, the third and fourth...
+TouchedBox FillEdges(Pixel* pixels, int width, Edge* edges, int edgeCount, std::int64_t yFirst,
+                     std::int64_t yLast, Edge** active, std::int64_t* crossings, Pixel color) {
+  SpanWriter out(pixels, width, color);
+  std::int64_t y = yFirst;
+  while (y < yLast) {
     int n = 0;
+    std::int64_t runEnd = yLast;
     for (int i = 0; i < edgeCount; ++i) {
       Edge& e = edges[i];
-      if (y < e.yStart || y >= e.yEnd) continue;
-      // Insertion sort while collecting: polygons here have few crossings per scanline.
-      const std::int64_t c = e.q + (e.r != 0 ? 1 : 0);
-      int k = n++;
-      while (k > 0 && crossings[k - 1] > c) {
-        crossings[k] = crossings[k - 1];
-        --k;
-      }
-      crossings[k] = c;
-      e.q += e.qStep;
-      e.r += e.rStep;
-      if (e.r >= e.dy) {
-        e.r -= e.dy;
-        ++e.q;
+      if (e.yStart > y) {
+        runEnd = std::min(runEnd, e.yStart);
+      } else if (e.yEnd > y) {
+        active[n++] = &e;
+        runEnd = std::min(runEnd, e.yEnd);
       }
     }
-    // Even-odd: the pixels between the first and second crossing, the third and fourth, ...
-    Pixel* row = pixels + static_cast<std::ptrdiff_t>(y) * width;
-    for (int k = 0; k + 1 < n; k += 2) {
-      const std::int64_t xs = std::max<std::int64_t>(crossings[k], 0);
-      const std::int64_t xe = std::min<std::int64_t>(crossings[k + 1], width);
-      if (xs >= xe) continue;
-      std::fill(row + xs, row + xe, color);
-      box.x0 = std::min(box.x0, static_cast<int>(xs));
-      box.x1 = std::max(box.x1, static_cast<int>(xe));
-      box.y0 = std::min(box.y0, static_cast<int>(y));
-      box.y1 = static_cast<int>(y) + 1;
+    if (n == 2) {
+      // Local copies stay in registers: the pixel stores could otherwise alias the edges.
+      Edge a = *active[0];
+      Edge b = *active[1];
+      for (; y < runEnd; ++y) {
+        const std::int64_t ca = Crossing(a);
+        const std::int64_t cb = Crossing(b);
+        out.Span(y, std::min(ca, cb), std::max(ca, cb));
+        Step(a);
+        Step(b);
+      }
+      *active[0] = a;
+      *active[1] = b;
+      continue;
+    }
+    for (; y < runEnd; ++y) {
+      for (int i = 0; i < n; ++i) {
+        const std::int64_t c = Crossing(*active[i]);
+        int k = i;
+        while (k > 0 && crossings[k - 1] > c) {
+          crossings[k] = crossings[k - 1];
+          --k;
+        }
+        crossings[k] = c;
+        Step(*active[i]);
+      }
+      for (int k = 0; k + 1 < n; k += 2) out.Span(y, crossings[k], crossings[k + 1]);
     }
   }
-  return box;
+  return out.Box();
 }
 
 }  // namespace
@@ -81,15 +186,20 @@ TouchedBox FillPolygonSpans(Pixel* pixels, int width, int height, const POINT* p
     return {};
   }
   Edge inlineEdges[kInlineEdges];
+  Edge* inlineActive[kInlineEdges];
   std::int64_t inlineCrossings[kInlineEdges];
   std::vector<Edge> heapEdges;
+  std::vector<Edge*> heapActive;
   std::vector<std::int64_t> heapCrossings;
   Edge* edges = inlineEdges;
+  Edge** active = inlineActive;
   std::int64_t* crossings = inlineCrossings;
   if (count > kInlineEdges) {
     heapEdges.resize(static_cast<std::size_t>(count));
+    heapActive.resize(static_cast<std::size_t>(count));
     heapCrossings.resize(static_cast<std::size_t>(count));
     edges = heapEdges.data();
+    active = heapActive.data();
     crossings = heapCrossings.data();
   }
 
@@ -111,7 +221,14 @@ TouchedBox FillPolygonSpans(Pixel* pixels, int width, int height, const POINT* p
     e.dy = static_cast<std::int64_t>(b.y) - a.y;
     e.yStart = yStart;
     e.yEnd = yEnd;
-    e.qStep = FloorDiv(dx, e.dy);
+    // Steep edges, most of a scene's, step by less than a pixel: no division needed.
+    if (dx >= 0 && dx < e.dy) {
+      e.qStep = 0;
+    } else if (dx < 0 && -dx <= e.dy) {
+      e.qStep = -1;
+    } else {
+      e.qStep = FloorDiv(dx, e.dy);
+    }
     e.rStep = dx - e.qStep * e.dy;
     e.q = a.x;
     e.r = 0;
@@ -131,9 +248,7 @@ TouchedBox FillPolygonSpans(Pixel* pixels, int width, int height, const POINT* p
     yLast = std::max(yLast, yEnd);
   }
   if (edgeCount < 2) return {};
-  TouchedBox box =
-      FillEdges(pixels, width, height, edges, edgeCount, yFirst, yLast, crossings, color);
-  return box.Empty() ? TouchedBox{} : box;
+  return FillEdges(pixels, width, edges, edgeCount, yFirst, yLast, active, crossings, color);
 }
 
 void FillPolygon(Pixel* pixels, int width, int height, const POINT* points, int count,

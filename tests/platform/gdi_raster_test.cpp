@@ -1,6 +1,7 @@
 // The rasterizer covers exactly the pixels GDI's polygon and pen rules give, clipped and exact.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -155,6 +156,26 @@ TEST(RasterPolygon, QuadsSharingEdgesNeitherOverlapNorLeaveGaps) {
   }
   for (int p = 0; p < kSize * kSize; ++p) {
     ASSERT_EQ(count[p], 1) << "pixel " << p % kSize << "," << p / kSize;
+  }
+}
+
+// Spans are written in blocks of several sizes: every length and alignment fills exactly its
+// pixels.
+TEST(RasterPolygon, SpansOfEveryLengthAndAlignment) {
+  constexpr int kW = 320;
+  Canvas c(kW, 3);
+  for (int x0 = 0; x0 < 9; ++x0) {
+    for (int n = 0; n <= 300; ++n) {
+      std::fill(c.pixels.begin(), c.pixels.end(), kPaper);
+      const POINT rect[] = {{x0, 1}, {x0 + n, 1}, {x0 + n, 2}, {x0, 2}};
+      FillPolygon(c.pixels.data(), kW, 3, rect, 4, kInk);
+      for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          ASSERT_EQ(c.At(x, y) == kInk, y == 1 && x >= x0 && x < x0 + n)
+              << "span " << x0 << "+" << n << " pixel " << x << "," << y;
+        }
+      }
+    }
   }
 }
 

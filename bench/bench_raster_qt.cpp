@@ -1,0 +1,217 @@
+// Filling a whole scene's faces: our device context against Qt's raster engine, by face size.
+#include <benchmark/benchmark.h>
+
+#include <QColor>
+#include <QImage>
+#include <QPainter>
+#include <QPoint>
+#include <QPolygon>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/headless_game.h"
+#include "platform/gdi.h"
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+
+struct Face {
+  std::vector<gdi::POINT> points;
+  gdi::COLORREF color = 0;  // RGB: the game's own display uses no palette
+  QPolygon qtPoints;
+  QBrush qtBrush;
+};
+
+struct Bucket {
+  const char* name;
+  double minArea;  // polygon area in pixels, this bucket's lower bound
+};
+// Wall faces far away are a few pixels, near ones a few hundred; the floor is most of the
+// window.
+const Bucket kBuckets[] = {
+    {"tiny<64", 0}, {"small<512", 64}, {"medium<4096", 512}, {"large", 4096}};
+
+double Area(const std::vector<gdi::POINT>& p) {
+  double twice = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const gdi::POINT& a = p[i];
+    const gdi::POINT& b = p[(i + 1) % p.size()];
+    twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+  }
+  return std::abs(twice) / 2;
+}
+
+// One full drawing of a game at full HD, recorded from the device context's log: the floor,
+// the outline and every wall face, in drawing order.
+std::vector<Face> RecordScene(bool hex) {
+  tessary::HeadlessGame game;
+  game.Start(kWidth, kHeight);
+  if (hex) {
+    game.host.PostStyleClick(tessary::kStyleHex);
+    game.host.RunUntilIdle();
+  }
+  gdi::DeviceContext& dc = game.host.Dc();
+  dc.SetLogging(true);
+  dc.ClearLog();
+  game.form.Form_Paint();
+  game.host.RunUntilIdle();
+  std::vector<Face> faces;
+  for (const gdi::Operation& op : dc.Log()) {
+    if (op.kind != gdi::Operation::Kind::Fill) continue;
+    Face f;
+    f.points = op.points;
+    f.color = op.color;
+    for (const gdi::POINT& p : op.points) f.qtPoints << QPoint(p.x, p.y);
+    f.qtBrush = QBrush(
+        QColor(gdi::GetRValue(op.color), gdi::GetGValue(op.color), gdi::GetBValue(op.color)));
+    faces.push_back(std::move(f));
+  }
+  return faces;
+}
+
+const std::vector<Face>& Scene(bool hex) {
+  static const std::vector<Face> square = RecordScene(false);
+  static const std::vector<Face> hexagonal = RecordScene(true);
+  return hex ? hexagonal : square;
+}
+
+std::vector<const Face*> Select(bool hex, int bucket) {
+  std::vector<const Face*> out;
+  for (const Face& f : Scene(hex)) {
+    const double a = Area(f.points);
+    if (bucket >= 0) {
+      const bool last = bucket + 1 == static_cast<int>(std::size(kBuckets));
+      if (a < kBuckets[bucket].minArea || (!last && a >= kBuckets[bucket + 1].minArea)) continue;
+    }
+    out.push_back(&f);
+  }
+  return out;
+}
+
+void Counters(benchmark::State& state, const std::vector<const Face*>& faces) {
+  state.counters["faces"] = static_cast<double>(faces.size());
+  state.counters["ns_per_face"] = benchmark::Counter(
+      static_cast<double>(faces.size()),
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// As the fill primitives do it: a brush and a region created, filled and deleted per face.
+void BM_DeviceContext(benchmark::State& state, bool hex, int bucket) {
+  const std::vector<const Face*> faces = Select(hex, bucket);
+  gdi::DeviceContext dc(kWidth, kHeight);
+  for (auto _ : state) {
+    for (const Face* f : faces) {
+      const gdi::HBRUSH brush = dc.CreateSolidBrush(f->color);
+      const gdi::HRGN region =
+          dc.CreatePolygonRgn(f->points.data(), static_cast<int>(f->points.size()), gdi::ALTERNATE);
+      dc.FillRgn(region, brush);
+      dc.DeleteObject(region);
+      dc.DeleteObject(brush);
+    }
+    benchmark::DoNotOptimize(dc.Pixels());
+    benchmark::ClobberMemory();
+  }
+  Counters(state, faces);
+}
+
+// The rasterizer alone, without the drawing objects.
+void BM_Rasterizer(benchmark::State& state, bool hex, int bucket) {
+  const std::vector<const Face*> faces = Select(hex, bucket);
+  std::vector<gdi::Pixel> pixels(static_cast<std::size_t>(kWidth) * kHeight);
+  for (auto _ : state) {
+    for (const Face* f : faces) {
+      gdi::FillPolygon(pixels.data(), kWidth, kHeight, f->points.data(),
+                       static_cast<int>(f->points.size()), gdi::ToPixel(f->color));
+    }
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+  Counters(state, faces);
+}
+
+// Qt's raster engine on an image of the same format: aliased, even-odd, no outline.
+void BM_QPainter(benchmark::State& state, bool hex, int bucket) {
+  const std::vector<const Face*> faces = Select(hex, bucket);
+  QImage image(kWidth, kHeight, QImage::Format_RGB32);
+  image.fill(Qt::black);
+  for (auto _ : state) {
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    for (const Face* f : faces) {
+      painter.setBrush(f->qtBrush);
+      painter.drawPolygon(f->qtPoints, Qt::OddEvenFill);
+    }
+    painter.end();
+    benchmark::DoNotOptimize(image.constBits());
+    benchmark::ClobberMemory();
+  }
+  Counters(state, faces);
+}
+
+// Keeps the medians of the runs to print the comparison after all of them.
+class MedianReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        medians[r.run_name.function_name] = r.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> medians;  // microseconds
+};
+
+std::string Name(const char* impl, bool hex, int bucket) {
+  return std::string(impl) + "/" + (hex ? "hex" : "square") + "/" +
+         (bucket < 0 ? "all" : kBuckets[bucket].name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int bucketCount = static_cast<int>(std::size(kBuckets));
+  for (bool hex : {false, true}) {
+    for (int bucket = -1; bucket < bucketCount; ++bucket) {
+      if (Select(hex, bucket).empty()) continue;
+      for (auto [impl, fn] : {std::pair{"ours", &BM_DeviceContext},
+                              std::pair{"raster", &BM_Rasterizer}, std::pair{"qt", &BM_QPainter}}) {
+        benchmark::RegisterBenchmark(Name(impl, hex, bucket).c_str(), fn, hex, bucket)
+            ->Unit(benchmark::kMicrosecond)
+            ->Repetitions(7)
+            ->ReportAggregatesOnly(true);
+      }
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+
+  std::printf("\nMedians, microseconds per set; ratio = QPainter / ours (above 1: ours faster)\n");
+  std::printf("%-8s %-12s %7s %12s %12s %12s %8s\n", "scene", "faces", "count", "ours(DC)",
+              "rasterizer", "QPainter", "ratio");
+  for (bool hex : {false, true}) {
+    for (int bucket = -1; bucket < bucketCount; ++bucket) {
+      const auto find = [&](const char* impl) {
+        const auto it = reporter.medians.find(Name(impl, hex, bucket));
+        return it == reporter.medians.end() ? std::nan("") : it->second;
+      };
+      const double ours = find("ours");
+      const double qt = find("qt");
+      if (std::isnan(ours) && std::isnan(qt)) continue;
+      std::printf("%-8s %-12s %7zu %12.1f %12.1f %12.1f %8.2f\n", hex ? "hex" : "square",
+                  bucket < 0 ? "all" : kBuckets[bucket].name, Select(hex, bucket).size(), ours,
+                  find("raster"), qt, qt / ours);
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}
