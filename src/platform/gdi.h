@@ -111,7 +111,8 @@ class DeviceContext {
   //
   // Palettes: a LOGPALETTE of version 0x300 with 1 to 256 entries. Handle 0 stands for the
   // device context's default palette, which is selected at first; SelectPalette returns the one
-  // it replaces (0 for the default) and SelectPalette(0, ...) puts the default back.
+  // it replaces (0 for the default) and SelectPalette(0, ...) puts the default back; an
+  // unknown or deleted handle selects nothing and gives 0.
   // Colours: an RGB value is drawn as it is, on every display. PALETTEINDEX(i) is resolved at
   // fill or line time through the palette selected then; with the default palette, or an index
   // past the selected palette's entries, it gives entry 0 (black for the default palette).
