@@ -21,11 +21,18 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
+// The faces' corners are kept in one array, as the primitives keep them on the stack.
 struct Face {
-  std::vector<gdi::POINT> points;
+  std::size_t first = 0;  // index of the first corner
+  int count = 0;
   gdi::COLORREF color = 0;  // RGB: the game's own display uses no palette
-  QPolygon qtPoints;
   QBrush qtBrush;
+};
+
+struct Scene {
+  std::vector<Face> faces;
+  std::vector<gdi::POINT> points;
+  std::vector<QPoint> qtPoints;
 };
 
 struct Bucket {
@@ -37,19 +44,20 @@ struct Bucket {
 const Bucket kBuckets[] = {
     {"tiny<64", 0}, {"small<512", 64}, {"medium<4096", 512}, {"large", 4096}};
 
-double Area(const std::vector<gdi::POINT>& p) {
+double Area(const gdi::POINT* p, int count) {
   double twice = 0;
-  for (std::size_t i = 0; i < p.size(); ++i) {
+  for (int i = 0; i < count; ++i) {
     const gdi::POINT& a = p[i];
-    const gdi::POINT& b = p[(i + 1) % p.size()];
+    const gdi::POINT& b = p[(i + 1) % count];
     twice += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
   }
   return std::abs(twice) / 2;
 }
 
 // One full drawing of a game at full HD, recorded from the device context's log: the floor,
-// the outline and every wall face, in drawing order.
-std::vector<Face> RecordScene(bool hex) {
+// the outline and every wall face, in drawing order. With a bucket, only the faces of that
+// size.
+Scene RecordScene(bool hex, int bucket) {
   tessary::HeadlessGame game;
   game.Start(kWidth, kHeight);
   if (hex) {
@@ -61,55 +69,53 @@ std::vector<Face> RecordScene(bool hex) {
   dc.ClearLog();
   game.form.Form_Paint();
   game.host.RunUntilIdle();
-  std::vector<Face> faces;
+  Scene scene;
   for (const gdi::Operation& op : dc.Log()) {
     if (op.kind != gdi::Operation::Kind::Fill) continue;
-    Face f;
-    f.points = op.points;
-    f.color = op.color;
-    for (const gdi::POINT& p : op.points) f.qtPoints << QPoint(p.x, p.y);
-    f.qtBrush = QBrush(
-        QColor(gdi::GetRValue(op.color), gdi::GetGValue(op.color), gdi::GetBValue(op.color)));
-    faces.push_back(std::move(f));
-  }
-  return faces;
-}
-
-const std::vector<Face>& Scene(bool hex) {
-  static const std::vector<Face> square = RecordScene(false);
-  static const std::vector<Face> hexagonal = RecordScene(true);
-  return hex ? hexagonal : square;
-}
-
-std::vector<const Face*> Select(bool hex, int bucket) {
-  std::vector<const Face*> out;
-  for (const Face& f : Scene(hex)) {
-    const double a = Area(f.points);
+    const int count = static_cast<int>(op.points.size());
     if (bucket >= 0) {
+      const double a = Area(op.points.data(), count);
       const bool last = bucket + 1 == static_cast<int>(std::size(kBuckets));
       if (a < kBuckets[bucket].minArea || (!last && a >= kBuckets[bucket + 1].minArea)) continue;
     }
-    out.push_back(&f);
+    Face f;
+    f.first = scene.points.size();
+    f.count = count;
+    f.color = op.color;
+    f.qtBrush = QBrush(
+        QColor(gdi::GetRValue(op.color), gdi::GetGValue(op.color), gdi::GetBValue(op.color)));
+    for (const gdi::POINT& p : op.points) {
+      scene.points.push_back(p);
+      scene.qtPoints.push_back(QPoint(p.x, p.y));
+    }
+    scene.faces.push_back(std::move(f));
   }
-  return out;
+  return scene;
 }
 
-void Counters(benchmark::State& state, const std::vector<const Face*>& faces) {
-  state.counters["faces"] = static_cast<double>(faces.size());
+const Scene& Select(bool hex, int bucket) {
+  static std::map<std::pair<bool, int>, Scene> scenes;
+  auto it = scenes.find({hex, bucket});
+  if (it == scenes.end())
+    it = scenes.emplace(std::pair{hex, bucket}, RecordScene(hex, bucket)).first;
+  return it->second;
+}
+
+void Counters(benchmark::State& state, const Scene& scene) {
+  state.counters["faces"] = static_cast<double>(scene.faces.size());
   state.counters["ns_per_face"] = benchmark::Counter(
-      static_cast<double>(faces.size()),
+      static_cast<double>(scene.faces.size()),
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // As the fill primitives do it: a brush and a region created, filled and deleted per face.
 void BM_DeviceContext(benchmark::State& state, bool hex, int bucket) {
-  const std::vector<const Face*> faces = Select(hex, bucket);
+  const Scene& scene = Select(hex, bucket);
   gdi::DeviceContext dc(kWidth, kHeight);
   for (auto _ : state) {
-    for (const Face* f : faces) {
-      const gdi::HBRUSH brush = dc.CreateSolidBrush(f->color);
-      const gdi::HRGN region =
-          dc.CreatePolygonRgn(f->points.data(), static_cast<int>(f->points.size()), gdi::ALTERNATE);
+    for (const Face& f : scene.faces) {
+      const gdi::HBRUSH brush = dc.CreateSolidBrush(f.color);
+      const gdi::HRGN region = dc.CreatePolygonRgn(&scene.points[f.first], f.count, gdi::ALTERNATE);
       dc.FillRgn(region, brush);
       dc.DeleteObject(region);
       dc.DeleteObject(brush);
@@ -117,42 +123,42 @@ void BM_DeviceContext(benchmark::State& state, bool hex, int bucket) {
     benchmark::DoNotOptimize(dc.Pixels());
     benchmark::ClobberMemory();
   }
-  Counters(state, faces);
+  Counters(state, scene);
 }
 
 // The rasterizer alone, without the drawing objects.
 void BM_Rasterizer(benchmark::State& state, bool hex, int bucket) {
-  const std::vector<const Face*> faces = Select(hex, bucket);
+  const Scene& scene = Select(hex, bucket);
   std::vector<gdi::Pixel> pixels(static_cast<std::size_t>(kWidth) * kHeight);
   for (auto _ : state) {
-    for (const Face* f : faces) {
-      gdi::FillPolygon(pixels.data(), kWidth, kHeight, f->points.data(),
-                       static_cast<int>(f->points.size()), gdi::ToPixel(f->color));
+    for (const Face& f : scene.faces) {
+      gdi::FillPolygon(pixels.data(), kWidth, kHeight, &scene.points[f.first], f.count,
+                       gdi::ToPixel(f.color));
     }
     benchmark::DoNotOptimize(pixels.data());
     benchmark::ClobberMemory();
   }
-  Counters(state, faces);
+  Counters(state, scene);
 }
 
 // Qt's raster engine on an image of the same format: aliased, even-odd, no outline.
 void BM_QPainter(benchmark::State& state, bool hex, int bucket) {
-  const std::vector<const Face*> faces = Select(hex, bucket);
+  const Scene& scene = Select(hex, bucket);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   image.fill(Qt::black);
   for (auto _ : state) {
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setPen(Qt::NoPen);
-    for (const Face* f : faces) {
-      painter.setBrush(f->qtBrush);
-      painter.drawPolygon(f->qtPoints, Qt::OddEvenFill);
+    for (const Face& f : scene.faces) {
+      painter.setBrush(f.qtBrush);
+      painter.drawPolygon(&scene.qtPoints[f.first], f.count, Qt::OddEvenFill);
     }
     painter.end();
     benchmark::DoNotOptimize(image.constBits());
     benchmark::ClobberMemory();
   }
-  Counters(state, faces);
+  Counters(state, scene);
 }
 
 // Keeps the medians of the runs to print the comparison after all of them.
@@ -180,18 +186,25 @@ int main(int argc, char** argv) {
   const int bucketCount = static_cast<int>(std::size(kBuckets));
   for (bool hex : {false, true}) {
     for (int bucket = -1; bucket < bucketCount; ++bucket) {
-      if (Select(hex, bucket).empty()) continue;
+      if (Select(hex, bucket).faces.empty()) continue;
       for (auto [impl, fn] : {std::pair{"ours", &BM_DeviceContext},
                               std::pair{"raster", &BM_Rasterizer}, std::pair{"qt", &BM_QPainter}}) {
         benchmark::RegisterBenchmark(Name(impl, hex, bucket).c_str(), fn, hex, bucket)
-            ->Unit(benchmark::kMicrosecond)
-            ->Repetitions(7)
-            ->ReportAggregatesOnly(true);
+            ->Unit(benchmark::kMicrosecond);
       }
     }
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  // By default: seven repetitions, medians reported, and the repetitions of the three fillers
+  // interleaved at random, so that a busy machine slows them alike and the ratios stay
+  // meaningful. Flags given on the command line come later and win.
+  std::vector<char*> args(argv, argv + argc);
+  char repetitions[] = "--benchmark_repetitions=7";
+  char aggregates[] = "--benchmark_report_aggregates_only=true";
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, {repetitions, aggregates, interleave});
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -208,8 +221,8 @@ int main(int argc, char** argv) {
       const double qt = find("qt");
       if (std::isnan(ours) && std::isnan(qt)) continue;
       std::printf("%-8s %-12s %7zu %12.1f %12.1f %12.1f %8.2f\n", hex ? "hex" : "square",
-                  bucket < 0 ? "all" : kBuckets[bucket].name, Select(hex, bucket).size(), ours,
-                  find("raster"), qt, qt / ours);
+                  bucket < 0 ? "all" : kBuckets[bucket].name, Select(hex, bucket).faces.size(),
+                  ours, find("raster"), qt, qt / ours);
     }
   }
   benchmark::Shutdown();
