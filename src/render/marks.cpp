@@ -59,6 +59,34 @@ long long WalkBound(const ByteGrid& grid) {
   return static_cast<long long>(grid.Rows()) * grid.Cols() + 1;
 }
 
+// Follows the marked route from the first cell to the exit and draws it, one line from each
+// cell's centre to the next; `advance` moves a centre to the neighbour's in direction k. The
+// line through the exit goes straight to the near edge of the maze.
+template <typename Advance>
+void WalkHint(const Surface& surface, int rowLimit, const ByteGrid& grid, const Projection& view,
+              const Steps& steps, Cell current, double x, double y, int penColor, Advance advance) {
+  // The position beyond the entrance: as far above the border row as the first cell is below.
+  Cell previous{-current.row, current.col};
+  for (long long guard = WalkBound(grid); guard > 0; --guard) {
+    const int k = WayOn(grid, rowLimit, steps, current, previous);
+    if (k < 0) break;
+    const Cell n{current.row + 2 * steps.Row(k), current.col + 2 * steps.Col(k)};
+    double endX = x;
+    double endY = y;
+    advance(k, current, n, endX, endY);
+    if (n.row < rowLimit) {
+      DrawMarkLine(surface, x, y, endX, endY, view, penColor);
+    } else {
+      DrawMarkLine(surface, x, y, x, view.mazeHeight, view, penColor);
+      break;
+    }
+    previous = current;
+    current = n;
+    x = endX;
+    y = endY;
+  }
+}
+
 }  // namespace
 
 PaletteScope::PaletteScope(const Surface& surface) : surface_(surface) {
@@ -81,28 +109,12 @@ void DrawSquareHint(const Surface& surface, int rowLimit, const ByteGrid& grid,
   penColor = kHintColor;
   // From the middle of the far border wall at the entrance to the first cell's centre.
   DrawMarkLine(surface, 0.625, 0.25 / 2, 0.625, 1.25 / 2, view, penColor);
-  Cell current{1, 1};
-  Cell previous{-1, 1};
-  double x = 1.25 / 2;
-  double y = 1.25 / 2;
-  for (long long guard = WalkBound(grid); guard > 0; --guard) {
-    const int k = WayOn(grid, rowLimit, steps, current, previous);
-    if (k < 0) break;
-    const Cell n{current.row + 2 * steps.Row(k), current.col + 2 * steps.Col(k)};
-    const double endX = x + steps.Col(k);
-    const double endY = y + steps.Row(k);
-    if (n.row < rowLimit) {
-      DrawMarkLine(surface, x, y, endX, endY, view, penColor);
-    } else {
-      // Out through the exit to the near edge of the maze.
-      DrawMarkLine(surface, x, y, x, view.mazeHeight, view, penColor);
-    }
-    previous = current;
-    current = n;
-    x = endX;
-    y = endY;
-    if (n.row >= rowLimit) break;
-  }
+  // One cell is one maze unit: a step moves the centre by the direction's steps.
+  WalkHint(surface, rowLimit, grid, view, steps, Cell{1, 1}, 1.25 / 2, 1.25 / 2, penColor,
+           [&](int k, const Cell&, const Cell&, double& x, double& y) {
+             x += steps.Col(k);
+             y += steps.Row(k);
+           });
 }
 
 void DrawSquareTrail(const Surface& surface, int colLimit, int rowLimit, const ByteGrid& trail,
@@ -150,44 +162,26 @@ void DrawHexHint(const Surface& surface, int rowLimit, const ByteGrid& grid, con
   penColor = kHintColor;
   // From the outer edge of the far border down to the first cell's centre.
   DrawMarkLine(surface, 1, 0, 1, s3 / 2, view, penColor);
-  Cell current{2, 3};
-  Cell previous{-2, 3};
-  double x = 1;
-  double y = s3 / 2;
-  for (long long guard = WalkBound(grid); guard > 0; --guard) {
-    const int k = WayOn(grid, rowLimit, steps, current, previous);
-    if (k < 0) break;
-    const Cell n{current.row + 2 * steps.Row(k), current.col + 2 * steps.Col(k)};
-    double endX = x;
-    double endY = y;
-    const double side = n.col > current.col ? 1 : -1;
-    switch (n.row - current.row) {
-      case -4:
-        endY = y - s3;
-        break;
-      case -2:
-        endX = x + side * (3.0 / 2);
-        endY = y - s3 / 2;
-        break;
-      case 2:
-        endX = x + side * (3.0 / 2);
-        endY = y + s3 / 2;
-        break;
-      default:
-        endY = y + s3;
-        break;
-    }
-    if (n.row < rowLimit) {
-      DrawMarkLine(surface, x, y, endX, endY, view, penColor);
-    } else {
-      DrawMarkLine(surface, x, y, x, view.mazeHeight, view, penColor);
-    }
-    previous = current;
-    current = n;
-    x = endX;
-    y = endY;
-    if (n.row >= rowLimit) break;
-  }
+  WalkHint(surface, rowLimit, grid, view, steps, Cell{2, 3}, 1, s3 / 2, penColor,
+           [&](int, const Cell& current, const Cell& n, double& x, double& y) {
+             const double side = n.col > current.col ? 1 : -1;
+             switch (n.row - current.row) {
+               case -4:
+                 y -= s3;
+                 break;
+               case -2:
+                 x += side * (3.0 / 2);
+                 y -= s3 / 2;
+                 break;
+               case 2:
+                 x += side * (3.0 / 2);
+                 y += s3 / 2;
+                 break;
+               default:
+                 y += s3;
+                 break;
+             }
+           });
 }
 
 void DrawHexTrail(const Surface& surface, int colLimit, int rowLimit, const ByteGrid& trail,
