@@ -58,7 +58,43 @@ class CarvingGenerator {
     return v;
   }
 
+  // The order rows of the next count cells at once, as count calls of SquareOrder or HexOrder
+  // would give them, for the rest of a run: the generator is spent afterwards. out needs room
+  // for count + 8 values (draws past the last order land there).
+  void DrawSquareOrders(std::uint16_t* out, int count) {
+    DrawOrders<kSquareModulus, 24>(out, count);
+  }
+  void DrawHexOrders(std::uint16_t* out, int count) { DrawOrders<kHexModulus, 720>(out, count); }
+
  private:
+  // The sum is kept reduced modulo M: with every value below M, the new sum 2v - old lies in
+  // -M..2M and one correction each way brings it back. A rejected value is written but not
+  // counted, so the loop has no branch but its end; the eight values stay in registers.
+  template <int M, int kOrders>
+  void DrawOrders(std::uint16_t* out, int count) {
+    int r[8];
+    for (int k = 0; k < 8; ++k) r[k] = g_[(head_ + k) & 7];
+    int s = sum_ % M;
+    int n = 0;
+    while (n < count) {
+      for (int k = 0; k < 8; ++k) {
+        const int v = s;
+        int x = 2 * v - r[k];
+        x += (x >> 31) & M;
+        x -= x >= M ? M : 0;
+        s = x;
+        r[k] = v;
+        out[n] = static_cast<std::uint16_t>(v);
+        n += v < kOrders;
+      }
+    }
+    sum_ = 0;
+    for (int k = 0; k < 8; ++k) {
+      g_[(head_ + k) & 7] = r[k];
+      sum_ += r[k];
+    }
+  }
+
   std::array<int, 8> g_{};
   int sum_ = 0;
   int head_ = 0;  // where g(0) is kept

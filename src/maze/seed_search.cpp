@@ -38,7 +38,7 @@ SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int
   for (;;) {
     int pathLength = 0;
     int contactCount = 0;
-    carver.CarveAndScore(digits, stack, pathLength, contactCount);
+    carver.CarveAndScore(digits, pathLength, contactCount);
     ++result.candidates;
     if (3LL * pathLength >= cellCount &&
         (contactCount < contactBound ||

@@ -36,7 +36,7 @@ TEST(CandidateCarver, SameMazesAndMeasuresAsThePublicProcedures) {
         CarveSquareMaze(expected, lastCol, lastRow, stack, s.cols, s.rows, seed, t);
         ScoreSquareMaze(stack, expected, p1, c1, lastCol, lastRow, t);
       }
-      carver.CarveAndScore(seed, stack, p2, c2);
+      carver.CarveAndScore(seed, p2, c2);
       carver.CopyTo(got);
       ASSERT_EQ(got, expected) << (s.hex ? "hex " : "square ") << s.cols << " x " << s.rows
                                << " seed " << i;
@@ -52,9 +52,6 @@ TEST(CandidateCarver, RefusesShapesAndStacksThatDoNotFit) {
   EXPECT_THROW(CandidateCarver(true, 4, 3, t), std::invalid_argument);
   EXPECT_THROW(CandidateCarver(false, 1, 3, t), std::invalid_argument);
   CandidateCarver carver(false, 3, 3, t);
-  StepStack small(8);
-  int p = 0, c = 0;
-  EXPECT_THROW(carver.CarveAndScore(SeedDigits{}, small, p, c), std::invalid_argument);
   ByteGrid wrong(6, 7);
   EXPECT_THROW(carver.CopyTo(wrong), std::invalid_argument);
 }

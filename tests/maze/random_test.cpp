@@ -138,6 +138,30 @@ TEST(CarvingGenerator, OrderDrawsSkipValuesThatNameNoOrder) {
   EXPECT_GT(skipped, 0);
 }
 
+TEST(CarvingGenerator, OrdersDrawnAtOnceMatchOrdersDrawnOneByOne) {
+  SeedDigits d{};
+  for (int seed = 0; seed < 200; ++seed) {
+    for (int k = 0; k < 4999; ++k) AdvanceSeed(d);
+    for (const bool hex : {false, true}) {
+      for (const int count : {1, 7, 8, 9, 252, 1000}) {
+        CarvingGenerator one(d);
+        CarvingGenerator all(d);
+        // As in a carving run: the start cell's draws come first.
+        for (int i = 0; i < 6; ++i) {
+          one.DrawNext(hex ? 727 : 29);
+          all.DrawNext(hex ? 727 : 29);
+        }
+        std::vector<std::uint16_t> orders(static_cast<std::size_t>(count) + 8);
+        hex ? all.DrawHexOrders(orders.data(), count) : all.DrawSquareOrders(orders.data(), count);
+        for (int i = 0; i < count; ++i) {
+          ASSERT_EQ(orders[i], hex ? one.HexOrder() : one.SquareOrder())
+              << (hex ? "hex" : "square") << " seed " << seed << " order " << i;
+        }
+      }
+    }
+  }
+}
+
 TEST(CarvingGenerator, SameDigitsSameDraws) {
   const SeedDigits d = Digits({3, 1, 4, 1, 5, 9, 2, 6});
   CarvingGenerator a(d);

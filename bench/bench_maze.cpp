@@ -1,0 +1,400 @@
+// Seed search throughput: carving and scoring per candidate, and candidates per 0.25 s budget,
+// against a plain step-by-step rendering of the same generation kept here as the baseline.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "maze/candidate_carver.h"
+#include "maze/maze.h"
+#include "platform/clock.h"
+
+namespace {
+
+using namespace tessary;
+
+// ---------------------------------------------------------------------------------------------
+// The baseline: generation written out step by step as the game's rules state it. The
+// generator sums all eight values with seven additions per draw, every carving step tests the
+// grid bounds, positions are (row, column) pairs, and the clock is read through the local time
+// for every candidate.
+namespace baseline {
+
+struct Generator {
+  std::int16_t g[8];
+  explicit Generator(const SeedDigits& d) {
+    for (int k = 0; k < 8; ++k) g[k] = static_cast<std::int16_t>(d[k] + 1);
+  }
+  int DrawNext(int m) {
+    int s = g[0];
+    for (int k = 1; k <= 7; ++k) {
+      g[k - 1] = g[k];
+      s = s + g[k];
+      if (s >= m) s = s - m;
+    }
+    g[7] = static_cast<std::int16_t>(s);
+    return s;
+  }
+};
+
+void AdvanceSeed(SeedDigits& d) {
+  int k = 0;
+  for (;;) {
+    d[k] = static_cast<std::uint8_t>(d[k] + 1);
+    if (d[k] <= 9) return;
+    d[k] = 0;
+    if (k == 7) return;
+    ++k;
+  }
+}
+
+struct Shape {
+  bool hex;
+  int dirs;
+  const StartupTables* t;
+  int Col(int p, int r) const { return hex ? t->mHexStepCol[p][r] : t->mSquareStepCol[p][r]; }
+  int Row(int p, int r) const { return hex ? t->mHexStepRow[p][r] : t->mSquareStepRow[p][r]; }
+};
+
+void Carve(const Shape& sh, ByteGrid& grid, int lastCol, int lastRow, StepStack& stack,
+           int cols, int rows, const SeedDigits& seed) {
+  for (int r = 0; r <= lastRow; ++r) {
+    for (int c = 0; c <= lastCol; ++c) grid(r, c) = sh.hex ? HexLatticeValue(r, c, lastRow) : 0;
+  }
+  Generator gen(seed);
+  int x, y;
+  if (sh.hex) {
+    const int c = gen.DrawNext(727) % cols;
+    x = 4 * c + 3;
+    const int t = gen.DrawNext(727);
+    y = (c % 2 == 1) ? 4 * (t % (rows - 1)) + 4 : 4 * (t % rows) + 2;
+  } else {
+    int a = 0;
+    for (int i = 0; i < 3; ++i) a = a * 29 + gen.DrawNext(29);
+    x = 2 * (a % cols) + 1;
+    a = 0;
+    for (int i = 0; i < 3; ++i) a = a * 29 + gen.DrawNext(29);
+    y = 2 * (a % rows) + 1;
+  }
+  grid(y, x) = 2;
+  int sp = -1;
+  bool more = true;
+  while (more) {
+    int dirPos = 0;
+    int order;
+    if (sh.hex) {
+      do order = gen.DrawNext(727);
+      while (order >= 720);
+    } else {
+      do order = gen.DrawNext(29);
+      while (order >= 24);
+    }
+    bool found = false;
+    int nx = 0, ny = 0;
+    do {
+      while (dirPos < sh.dirs && !found) {
+        nx = x + 2 * sh.Col(dirPos, order);
+        ny = y + 2 * sh.Row(dirPos, order);
+        if (nx > 0 && nx <= lastCol && ny > 0 && ny <= lastRow && grid(ny, nx) == 0) {
+          found = true;
+        } else {
+          dirPos = dirPos + 1;
+        }
+      }
+      if (!found && sp >= 0) {
+        const int p = stack[sp].dirPos;
+        const int r = stack[sp].order;
+        sp = sp - 1;
+        x = x - 2 * sh.Col(p, r);
+        y = y - 2 * sh.Row(p, r);
+        order = r;
+        dirPos = p + 1;
+      }
+    } while (!found && !(dirPos >= sh.dirs && sp < 0));
+    if (found) {
+      sp = sp + 1;
+      stack[sp].dirPos = static_cast<std::uint8_t>(dirPos);
+      stack[sp].order = static_cast<std::int16_t>(order);
+      grid(ny, nx) = 2;
+      grid((y + ny) / 2, (x + nx) / 2) = 2;
+      x = nx;
+      y = ny;
+    }
+    more = sp >= 0;
+  }
+  if (sh.hex) {
+    grid(0, 3) = 1;
+    grid(lastRow, lastCol - 3) = 2;
+  } else {
+    grid(0, 1) = 1;
+    grid(lastRow, lastCol - 1) = 2;
+  }
+}
+
+void Score(const Shape& sh, StepStack& stack, ByteGrid& grid, int& pathLength, int& contactCount,
+           int lastCol, int lastRow) {
+  pathLength = 1;
+  contactCount = 0;
+  int y = sh.hex ? 2 : 1;
+  int x = sh.hex ? 3 : 1;
+  grid(y, x) = 1;
+  int sp = -1;
+  bool tracing = true;
+  while (tracing) {
+    int dirPos = 0;
+    bool opening = false;
+    while (!opening) {
+      while (dirPos < sh.dirs && !opening) {
+        if (grid(y + sh.Row(dirPos, 0), x + sh.Col(dirPos, 0)) == 2) {
+          opening = true;
+        } else {
+          dirPos = dirPos + 1;
+        }
+      }
+      if (!opening) {
+        const int d = stack[sp].dirPos;
+        sp = sp - 1;
+        grid(y, x) = 2;
+        grid(y - sh.Row(d, 0), x - sh.Col(d, 0)) = 2;
+        x = x - 2 * sh.Col(d, 0);
+        y = y - 2 * sh.Row(d, 0);
+        dirPos = d + 1;
+      }
+    }
+    const int dc = sh.Col(dirPos, 0);
+    const int dr = sh.Row(dirPos, 0);
+    grid(y + dr, x + dc) = 1;
+    const int y2 = y + 2 * dr;
+    const int x2 = x + 2 * dc;
+    if (y2 <= lastRow) {
+      sp = sp + 1;
+      stack[sp].dirPos = static_cast<std::uint8_t>(dirPos);
+      grid(y2, x2) = 1;
+      x = x2;
+      y = y2;
+    }
+    tracing = y2 < lastRow;
+  }
+  auto contacts = [&](int cy, int cx) {
+    for (int d = 0; d < sh.dirs; ++d) {
+      const int dc = sh.Col(d, 0);
+      const int dr = sh.Row(d, 0);
+      if (grid(cy + dr, cx + dc) == 0) {
+        const int by = cy + 2 * dr;
+        const int bx = cx + 2 * dc;
+        if (bx < 0 || bx > lastCol || by < 0 || by > lastRow) {
+          contactCount = contactCount + 1;
+        } else if (grid(by, bx) == 1) {
+          contactCount = contactCount + 1;
+        }
+      }
+    }
+  };
+  y = sh.hex ? lastRow - 2 : lastRow - 1;
+  x = sh.hex ? lastCol - 3 : lastCol - 1;
+  while (sp >= 0) {
+    contacts(y, x);
+    const int d = stack[sp].dirPos;
+    sp = sp - 1;
+    x = x - 2 * sh.Col(d, 0);
+    y = y - 2 * sh.Row(d, 0);
+    pathLength = pathLength + 1;
+  }
+  contacts(y, x);
+}
+
+// The time of day through the local time, at every read.
+double Timer() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t t = std::chrono::system_clock::to_time_t(now);
+  const std::tm* local = std::localtime(&t);
+  const auto whole = std::chrono::system_clock::from_time_t(t);
+  const double fraction = std::chrono::duration<double>(now - whole).count();
+  return local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec + fraction;
+}
+
+// The search; candidates > 0 runs exactly that many instead of reading the clock.
+SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int lastCol,
+                      int lastRow, StepStack& stack, int cellCount, int cols, int rows,
+                      double budgetSeconds, long long candidates, const StartupTables& t) {
+  const Shape sh{hex, hex ? 6 : 4, &t};
+  SeedDigits d = SeedDigitsFromText(seedText);
+  MixSeedDigits(d, t);
+  int bestLength = 0;
+  int contactBound = (hex ? 4 : 2) * cellCount + 1;
+  SearchResult result;
+  result.digits = d;
+  const double start = Timer();
+  for (;;) {
+    const SeedDigits candidate = d;
+    int pathLength = 0, contactCount = 0;
+    Carve(sh, grid, lastCol, lastRow, stack, cols, rows, candidate);
+    Score(sh, stack, grid, pathLength, contactCount, lastCol, lastRow);
+    ++result.candidates;
+    if (3 * pathLength >= cellCount) {
+      if (contactCount < contactBound ||
+          (contactCount == contactBound && pathLength > bestLength)) {
+        contactBound = contactCount;
+        bestLength = pathLength;
+        result.digits = candidate;
+      }
+    }
+    AdvanceSeed(d);
+    const double elapsed = Timer() - start;
+    if (candidates > 0 ? result.candidates >= candidates
+                       : (elapsed >= budgetSeconds || elapsed < 0)) {
+      break;
+    }
+  }
+  Carve(sh, grid, lastCol, lastRow, stack, cols, rows, result.digits);
+  Score(sh, stack, grid, result.pathLength, result.contactCount, lastCol, lastRow);
+  return result;
+}
+
+}  // namespace baseline
+
+// ---------------------------------------------------------------------------------------------
+
+struct Size {
+  bool hex;
+  int cols;
+  int rows;
+  int lastCol() const { return hex ? 8 * (cols / 2) + 6 : 2 * cols; }
+  int lastRow() const { return hex ? 4 * rows : 2 * rows; }
+  int cellCount() const { return cols * rows - (hex ? cols / 2 : 0); }
+};
+
+// The default window, a 1920 x 1080 window and (square) a 3840 x 2160 window.
+constexpr Size kSizes[] = {{false, 21, 12}, {true, 13, 6},   {false, 79, 44},
+                           {true, 51, 24},  {false, 159, 89}};
+
+const StartupTables& Tables() {
+  static const StartupTables tables = [] {
+    StartupTables t;
+    BuildStartupTables(t);
+    return t;
+  }();
+  return tables;
+}
+
+std::string Label(const Size& s) {
+  return std::string(s.hex ? "hex " : "square ") + std::to_string(s.cols) + "x" +
+         std::to_string(s.rows);
+}
+
+void BM_CarveScore(benchmark::State& state) {
+  const Size s = kSizes[state.range(0)];
+  CandidateCarver carver(s.hex, s.cols, s.rows, Tables());
+  SeedDigits seed{3, 1, 4, 1, 5, 9, 2, 6};
+  for (auto _ : state) {
+    int pathLength = 0, contactCount = 0;
+    carver.CarveAndScore(seed, pathLength, contactCount);
+    benchmark::DoNotOptimize(pathLength);
+    benchmark::DoNotOptimize(contactCount);
+    AdvanceSeed(seed);
+  }
+  state.SetLabel(Label(s));
+}
+
+void BM_CarveScoreBaseline(benchmark::State& state) {
+  const Size s = kSizes[state.range(0)];
+  const baseline::Shape sh{s.hex, s.hex ? 6 : 4, &Tables()};
+  ByteGrid grid(s.lastRow(), s.lastCol());
+  StepStack stack(static_cast<std::size_t>(s.cellCount()) + 1);
+  SeedDigits seed{3, 1, 4, 1, 5, 9, 2, 6};
+  for (auto _ : state) {
+    int pathLength = 0, contactCount = 0;
+    baseline::Carve(sh, grid, s.lastCol(), s.lastRow(), stack, s.cols, s.rows, seed);
+    baseline::Score(sh, stack, grid, pathLength, contactCount, s.lastCol(), s.lastRow());
+    benchmark::DoNotOptimize(pathLength);
+    benchmark::DoNotOptimize(contactCount);
+    baseline::AdvanceSeed(seed);
+  }
+  state.SetLabel(Label(s));
+}
+
+void BM_Search(benchmark::State& state) {
+  const Size s = kSizes[state.range(0)];
+  ByteGrid grid(s.lastRow(), s.lastCol());
+  StepStack stack(static_cast<std::size_t>(s.cellCount()) + 1);
+  SystemClock clock;
+  double candidates = 0;
+  for (auto _ : state) {
+    const SearchResult r =
+        s.hex ? GenerateHexMaze("43210.55", grid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
+                                s.cols, s.rows, SearchLimit::Budget(0.25), Tables(), clock)
+              : GenerateSquareMaze("43210.55", grid, s.lastCol(), s.lastRow(), stack,
+                                   s.cellCount(), s.cols, s.rows, SearchLimit::Budget(0.25),
+                                   Tables(), clock);
+    candidates += static_cast<double>(r.candidates);
+  }
+  state.counters["candidates"] = benchmark::Counter(candidates, benchmark::Counter::kAvgIterations);
+  state.SetLabel(Label(s));
+}
+
+void BM_SearchBaseline(benchmark::State& state) {
+  const Size s = kSizes[state.range(0)];
+  ByteGrid grid(s.lastRow(), s.lastCol());
+  StepStack stack(static_cast<std::size_t>(s.cellCount()) + 1);
+  double candidates = 0;
+  for (auto _ : state) {
+    const SearchResult r = baseline::Generate(s.hex, "43210.55", grid, s.lastCol(), s.lastRow(),
+                                              stack, s.cellCount(), s.cols, s.rows, 0.25, 0,
+                                              Tables());
+    candidates += static_cast<double>(r.candidates);
+  }
+  state.counters["candidates"] = benchmark::Counter(candidates, benchmark::Counter::kAvgIterations);
+  state.SetLabel(Label(s));
+}
+
+BENCHMARK(BM_CarveScore)->DenseRange(0, 4);
+BENCHMARK(BM_CarveScoreBaseline)->DenseRange(0, 4);
+BENCHMARK(BM_Search)->DenseRange(0, 4)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchBaseline)->DenseRange(0, 4)->Iterations(1)->Repetitions(5)
+    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+
+// Both generations must give the same mazes: the chosen digits, the grid and the measures of
+// searches over a fixed number of candidates, for every size and several seed texts.
+bool SameMazes() {
+  for (const Size& s : kSizes) {
+    for (const char* text : {"43210.55", "5.5", "0", "86399.99"}) {
+      const long long n = s.cols > 100 ? 20 : 200;
+      ByteGrid fastGrid(s.lastRow(), s.lastCol());
+      ByteGrid baseGrid(s.lastRow(), s.lastCol());
+      StepStack stack(static_cast<std::size_t>(s.cellCount()) + 1);
+      FakeClock clock;
+      const SearchResult fast =
+          s.hex ? GenerateHexMaze(text, fastGrid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
+                                  s.cols, s.rows, SearchLimit::Candidates(n), Tables(), clock)
+                : GenerateSquareMaze(text, fastGrid, s.lastCol(), s.lastRow(), stack,
+                                     s.cellCount(), s.cols, s.rows, SearchLimit::Candidates(n),
+                                     Tables(), clock);
+      const SearchResult base = baseline::Generate(s.hex, text, baseGrid, s.lastCol(),
+                                                   s.lastRow(), stack, s.cellCount(), s.cols,
+                                                   s.rows, 0.0, n, Tables());
+      if (fast.digits != base.digits || fastGrid != baseGrid ||
+          fast.pathLength != base.pathLength || fast.contactCount != base.contactCount ||
+          fast.candidates != base.candidates) {
+        std::fprintf(stderr, "generation differs from the baseline: %s, seed text %s\n",
+                     Label(s).c_str(), text);
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!SameMazes()) return 1;
+  std::printf("baseline and search agree on every size\n");
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
