@@ -58,8 +58,8 @@ struct Shape {
   int Row(int p, int r) const { return hex ? t->mHexStepRow[p][r] : t->mSquareStepRow[p][r]; }
 };
 
-void Carve(const Shape& sh, ByteGrid& grid, int lastCol, int lastRow, StepStack& stack,
-           int cols, int rows, const SeedDigits& seed) {
+void Carve(const Shape& sh, ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, int cols,
+           int rows, const SeedDigits& seed) {
   for (int r = 0; r <= lastRow; ++r) {
     for (int c = 0; c <= lastCol; ++c) grid(r, c) = sh.hex ? HexLatticeValue(r, c, lastRow) : 0;
   }
@@ -267,8 +267,8 @@ struct Size {
 };
 
 // The default window, a 1920 x 1080 window and (square) a 3840 x 2160 window.
-constexpr Size kSizes[] = {{false, 21, 12}, {true, 13, 6},   {false, 79, 44},
-                           {true, 51, 24},  {false, 159, 89}};
+constexpr Size kSizes[] = {
+    {false, 21, 12}, {true, 13, 6}, {false, 79, 44}, {true, 51, 24}, {false, 159, 89}};
 
 const StartupTables& Tables() {
   static const StartupTables tables = [] {
@@ -325,9 +325,8 @@ void BM_Search(benchmark::State& state) {
     const SearchResult r =
         s.hex ? GenerateHexMaze("43210.55", grid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
                                 s.cols, s.rows, SearchLimit::Budget(0.25), Tables(), clock)
-              : GenerateSquareMaze("43210.55", grid, s.lastCol(), s.lastRow(), stack,
-                                   s.cellCount(), s.cols, s.rows, SearchLimit::Budget(0.25),
-                                   Tables(), clock);
+              : GenerateSquareMaze("43210.55", grid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
+                                   s.cols, s.rows, SearchLimit::Budget(0.25), Tables(), clock);
     candidates += static_cast<double>(r.candidates);
   }
   state.counters["candidates"] = benchmark::Counter(candidates, benchmark::Counter::kAvgIterations);
@@ -340,9 +339,9 @@ void BM_SearchBaseline(benchmark::State& state) {
   StepStack stack(static_cast<std::size_t>(s.cellCount()) + 1);
   double candidates = 0;
   for (auto _ : state) {
-    const SearchResult r = baseline::Generate(s.hex, "43210.55", grid, s.lastCol(), s.lastRow(),
-                                              stack, s.cellCount(), s.cols, s.rows, 0.25, 0,
-                                              Tables());
+    const SearchResult r =
+        baseline::Generate(s.hex, "43210.55", grid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
+                           s.cols, s.rows, 0.25, 0, Tables());
     candidates += static_cast<double>(r.candidates);
   }
   state.counters["candidates"] = benchmark::Counter(candidates, benchmark::Counter::kAvgIterations);
@@ -351,10 +350,18 @@ void BM_SearchBaseline(benchmark::State& state) {
 
 BENCHMARK(BM_CarveScore)->DenseRange(0, 4);
 BENCHMARK(BM_CarveScoreBaseline)->DenseRange(0, 4);
-BENCHMARK(BM_Search)->DenseRange(0, 4)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(BM_Search)
+    ->DenseRange(0, 4)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SearchBaseline)->DenseRange(0, 4)->Iterations(1)->Repetitions(5)
-    ->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchBaseline)
+    ->DenseRange(0, 4)
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 // Both generations must give the same mazes: the chosen digits, the grid and the measures of
 // searches over a fixed number of candidates, for every size and several seed texts.
@@ -369,12 +376,11 @@ bool SameMazes() {
       const SearchResult fast =
           s.hex ? GenerateHexMaze(text, fastGrid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
                                   s.cols, s.rows, SearchLimit::Candidates(n), Tables(), clock)
-                : GenerateSquareMaze(text, fastGrid, s.lastCol(), s.lastRow(), stack,
-                                     s.cellCount(), s.cols, s.rows, SearchLimit::Candidates(n),
-                                     Tables(), clock);
-      const SearchResult base = baseline::Generate(s.hex, text, baseGrid, s.lastCol(),
-                                                   s.lastRow(), stack, s.cellCount(), s.cols,
-                                                   s.rows, 0.0, n, Tables());
+                : GenerateSquareMaze(text, fastGrid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
+                                     s.cols, s.rows, SearchLimit::Candidates(n), Tables(), clock);
+      const SearchResult base =
+          baseline::Generate(s.hex, text, baseGrid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
+                             s.cols, s.rows, 0.0, n, Tables());
       if (fast.digits != base.digits || fastGrid != baseGrid ||
           fast.pathLength != base.pathLength || fast.contactCount != base.contactCount ||
           fast.candidates != base.candidates) {

@@ -196,8 +196,8 @@ int RunSearch(int argc, char** argv) {
   const SearchResult r =
       s.hex ? GenerateHexMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount, s.cols,
                               s.rows, limit, tables, clock)
-            : GenerateSquareMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount,
-                                 s.cols, s.rows, limit, tables, clock);
+            : GenerateSquareMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount, s.cols,
+                                 s.rows, limit, tables, clock);
   std::string head = "digits=";
   for (auto d : r.digits) head += static_cast<char>('0' + d);
   head += "\ncandidates=" + std::to_string(r.candidates) + "\n";
@@ -207,8 +207,7 @@ int RunSearch(int argc, char** argv) {
 }
 
 int RunLayout(int argc, char** argv) {
-  const Options options =
-      ParseOptions(argc, argv, {"style", "width-tw", "height-tw"}, "layout");
+  const Options options = ParseOptions(argc, argv, {"style", "width-tw", "height-tw"}, "layout");
   const bool hex = ParseStyle(options);
   const double width = ParseNumber(Required(options, "width-tw"), "width-tw");
   const double height = ParseNumber(Required(options, "height-tw"), "height-tw");

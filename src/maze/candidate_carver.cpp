@@ -88,8 +88,8 @@ CandidateCarver::CandidateCarver(bool hex, int cols, int rows, const StartupTabl
           while (q < 4 && !(mask >> directionAt_[r * 4 + q] & 1)) ++q;
           const int j = directionAt_[r * 4 + p];
           squareMoves_[(r * 5 + from) * 16 + mask] =
-              static_cast<std::int32_t>(static_cast<std::uint32_t>(2 * step_[j]) << 8) |
-              (j << 4) | ((q < 4) << 3) | (p + 1);
+              static_cast<std::int32_t>(static_cast<std::uint32_t>(2 * step_[j]) << 8) | (j << 4) |
+              ((q < 4) << 3) | (p + 1);
         }
       }
     }

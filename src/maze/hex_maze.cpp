@@ -38,10 +38,11 @@ void FillHexLattice(std::uint8_t* origin, std::ptrdiff_t stride, int lastCol, in
   }
 }
 
-void CheckHexGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepStack& stack,
-                  int cols, int rows) {
+void CheckHexGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepStack& stack, int cols,
+                  int rows) {
   if (cols < 3 || cols % 2 == 0 || rows < 2 || cols > kMaxGridSide || rows > kMaxGridSide) {
-    throw std::invalid_argument("hexagonal grids need an odd column count of at least 3 and 2 rows");
+    throw std::invalid_argument(
+        "hexagonal grids need an odd column count of at least 3 and 2 rows");
   }
   if (lastCol != 8 * (cols / 2) + 6 || lastRow != 4 * rows || grid.LastCol() != lastCol ||
       grid.LastRow() != lastRow) {
@@ -49,11 +50,12 @@ void CheckHexGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepStac
   }
   const std::size_t cells = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows) -
                             static_cast<std::size_t>(cols / 2);
-  if (stack.size() < cells) throw std::invalid_argument("step stack smaller than the number of cells");
+  if (stack.size() < cells)
+    throw std::invalid_argument("step stack smaller than the number of cells");
 }
 
-void CarveHexMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, int cols,
-                  int rows, const SeedDigits& seed, const StartupTables& tables) {
+void CarveHexMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, int cols, int rows,
+                  const SeedDigits& seed, const StartupTables& tables) {
   CheckHexGrid(grid, lastCol, lastRow, stack, cols, rows);
   FillHexLattice(grid.Data(), grid.Cols(), lastCol, lastRow);
   CarvingGenerator gen(seed);
@@ -67,10 +69,10 @@ void CarveHexMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, in
   grid(lastRow, lastCol - 3) = 2;
 }
 
-void ScoreHexMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contactCount,
-                  int lastCol, int lastRow, const StartupTables& tables) {
-  detail::TraceAndMeasure<HexShape>(stack, grid, pathLength, contactCount, lastCol, lastRow, 2,
-                                    3, lastRow - 2, lastCol - 3, tables);
+void ScoreHexMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contactCount, int lastCol,
+                  int lastRow, const StartupTables& tables) {
+  detail::TraceAndMeasure<HexShape>(stack, grid, pathLength, contactCount, lastCol, lastRow, 2, 3,
+                                    lastRow - 2, lastCol - 3, tables);
 }
 
 }  // namespace tessary

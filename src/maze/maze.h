@@ -31,24 +31,24 @@ constexpr int kMaxGridSide = 1 << 28;
 // Square grids: cols, rows >= 2; lastCol = 2 * cols, lastRow = 2 * rows. Carving refuses a grid,
 // sizes or stack that do not fit each other with std::invalid_argument (the game never passes
 // such); scoring expects the grid as carving left it.
-void CarveSquareMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, int cols,
-                     int rows, const SeedDigits& seed, const StartupTables& tables);
+void CarveSquareMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, int cols, int rows,
+                     const SeedDigits& seed, const StartupTables& tables);
 void ScoreSquareMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contactCount,
                      int lastCol, int lastRow, const StartupTables& tables);
 
 // Hexagonal grids: cols odd and >= 3, rows >= 2; lastCol = 8 * (cols / 2) + 6,
 // lastRow = 4 * rows. The same checks as for square grids.
-void CarveHexMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, int cols,
-                  int rows, const SeedDigits& seed, const StartupTables& tables);
-void ScoreHexMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contactCount,
-                  int lastCol, int lastRow, const StartupTables& tables);
+void CarveHexMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, int cols, int rows,
+                  const SeedDigits& seed, const StartupTables& tables);
+void ScoreHexMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contactCount, int lastCol,
+                  int lastRow, const StartupTables& tables);
 
 // The checks that carving makes: throw std::invalid_argument when the grid, the sizes and the
 // stack (at least one entry per cell) do not fit each other.
 void CheckSquareGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepStack& stack,
                      int cols, int rows);
-void CheckHexGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepStack& stack,
-                  int cols, int rows);
+void CheckHexGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepStack& stack, int cols,
+                  int rows);
 
 // The hexagonal grid before carving: 2 for the open filler inside the hexagons, 0 elsewhere.
 std::uint8_t HexLatticeValue(int row, int col, int lastRow);
@@ -77,12 +77,11 @@ struct SearchResult {
 };
 
 SearchResult GenerateSquareMaze(const std::string& seedText, ByteGrid& grid, int lastCol,
-                                int lastRow, StepStack& stack, int cellCount, int cols,
-                                int rows, SearchLimit limit, const StartupTables& tables,
-                                Clock& clock);
-SearchResult GenerateHexMaze(const std::string& seedText, ByteGrid& grid, int lastCol,
-                             int lastRow, StepStack& stack, int cellCount, int cols, int rows,
-                             SearchLimit limit, const StartupTables& tables, Clock& clock);
+                                int lastRow, StepStack& stack, int cellCount, int cols, int rows,
+                                SearchLimit limit, const StartupTables& tables, Clock& clock);
+SearchResult GenerateHexMaze(const std::string& seedText, ByteGrid& grid, int lastCol, int lastRow,
+                             StepStack& stack, int cellCount, int cols, int rows, SearchLimit limit,
+                             const StartupTables& tables, Clock& clock);
 
 // The seed text from the clock: the seconds as a single-precision number written with up to
 // seven significant digits, the given decimal separator and no trailing zeros.

@@ -1,6 +1,6 @@
 // Seed digits: mixing, advancing, reading them from the seed text, and the seed text itself.
-#include <charconv>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
@@ -85,9 +85,9 @@ SeedDigits SeedDigitsFromText(const std::string& seedText) {
 
 std::string SecondsToSeedText(double seconds, const std::string& decimalSeparator) {
   // The clock is read as a single-precision number; anything it could not hold reads as 0.
-  const float value =
-      (std::isfinite(seconds) && std::fabs(seconds) <= FLT_MAX) ? static_cast<float>(seconds)
-                                                                 : 0.0f;
+  const float value = (std::isfinite(seconds) && std::fabs(seconds) <= FLT_MAX)
+                          ? static_cast<float>(seconds)
+                          : 0.0f;
   if (value == 0.0f) return "0";
   // Seven significant digits, correctly rounded: d.dddddde±x.
   char buf[32];

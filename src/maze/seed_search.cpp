@@ -62,8 +62,7 @@ SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int
     ScoreHexMaze(stack, grid, result.pathLength, result.contactCount, lastCol, lastRow, tables);
   } else {
     CarveSquareMaze(grid, lastCol, lastRow, stack, cols, rows, result.digits, tables);
-    ScoreSquareMaze(stack, grid, result.pathLength, result.contactCount, lastCol, lastRow,
-                    tables);
+    ScoreSquareMaze(stack, grid, result.pathLength, result.contactCount, lastCol, lastRow, tables);
   }
   return result;
 }
@@ -71,16 +70,15 @@ SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int
 }  // namespace
 
 SearchResult GenerateSquareMaze(const std::string& seedText, ByteGrid& grid, int lastCol,
-                                int lastRow, StepStack& stack, int cellCount, int cols,
-                                int rows, SearchLimit limit, const StartupTables& tables,
-                                Clock& clock) {
+                                int lastRow, StepStack& stack, int cellCount, int cols, int rows,
+                                SearchLimit limit, const StartupTables& tables, Clock& clock) {
   return Generate(false, seedText, grid, lastCol, lastRow, stack, cellCount, cols, rows, limit,
                   tables, clock);
 }
 
-SearchResult GenerateHexMaze(const std::string& seedText, ByteGrid& grid, int lastCol,
-                             int lastRow, StepStack& stack, int cellCount, int cols, int rows,
-                             SearchLimit limit, const StartupTables& tables, Clock& clock) {
+SearchResult GenerateHexMaze(const std::string& seedText, ByteGrid& grid, int lastCol, int lastRow,
+                             StepStack& stack, int cellCount, int cols, int rows, SearchLimit limit,
+                             const StartupTables& tables, Clock& clock) {
   return Generate(true, seedText, grid, lastCol, lastRow, stack, cellCount, cols, rows, limit,
                   tables, clock);
 }

@@ -31,8 +31,8 @@ void CheckSquareGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepS
   }
 }
 
-void CarveSquareMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, int cols,
-                     int rows, const SeedDigits& seed, const StartupTables& tables) {
+void CarveSquareMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, int cols, int rows,
+                     const SeedDigits& seed, const StartupTables& tables) {
   CheckSquareGrid(grid, lastCol, lastRow, stack, cols, rows);
   std::fill_n(grid.Data(), static_cast<std::size_t>(grid.Rows()) * grid.Cols(), 0);
   CarvingGenerator gen(seed);
@@ -46,8 +46,8 @@ void CarveSquareMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack,
 
 void ScoreSquareMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contactCount,
                      int lastCol, int lastRow, const StartupTables& tables) {
-  detail::TraceAndMeasure<SquareShape>(stack, grid, pathLength, contactCount, lastCol, lastRow,
-                                       1, 1, lastRow - 1, lastCol - 1, tables);
+  detail::TraceAndMeasure<SquareShape>(stack, grid, pathLength, contactCount, lastCol, lastRow, 1,
+                                       1, lastRow - 1, lastCol - 1, tables);
 }
 
 }  // namespace tessary

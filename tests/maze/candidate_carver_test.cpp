@@ -3,6 +3,7 @@
 
 #include "maze/candidate_carver.h"
 #include "maze/maze.h"
+#include "maze_checks.h"
 
 namespace tessary {
 namespace {
@@ -14,11 +15,10 @@ TEST(CandidateCarver, SameMazesAndMeasuresAsThePublicProcedures) {
     bool hex;
     int cols, rows, seeds;
   };
-  const Size sizes[] = {{false, 2, 2, 300}, {false, 2, 9, 200}, {false, 21, 12, 150},
+  const Size sizes[] = {{false, 2, 2, 300},  {false, 2, 9, 200},  {false, 21, 12, 150},
                         {false, 79, 44, 10}, {false, 181, 91, 1}, {true, 3, 2, 300},
                         {true, 3, 8, 200},   {true, 13, 6, 150},  {true, 51, 24, 10},
                         {true, 129, 65, 1}};
-  SeedDigits seed{3, 1, 4, 1, 5, 9, 2, 6};
   for (const Size& s : sizes) {
     CandidateCarver carver(s.hex, s.cols, s.rows, t);
     const int lastCol = carver.LastCol();
@@ -27,7 +27,7 @@ TEST(CandidateCarver, SameMazesAndMeasuresAsThePublicProcedures) {
     ByteGrid got(lastRow, lastCol);
     StepStack stack(static_cast<std::size_t>(carver.CellCount()) + 1);
     for (int i = 0; i < s.seeds; ++i) {
-      for (int k = 0; k < 104729; ++k) AdvanceSeed(seed);
+      const SeedDigits seed = testing_support::SpreadSeed(i);
       int p1 = 0, c1 = 0, p2 = 0, c2 = 0;
       if (s.hex) {
         CarveHexMaze(expected, lastCol, lastRow, stack, s.cols, s.rows, seed, t);

@@ -55,8 +55,8 @@ TEST_F(HexMazeTest, SmallestGridFromZeroDigits) {
   ByteGrid carved(8, 14);
   for (int r = 0; r <= 8; ++r)
     for (int c = 0; c <= 14; ++c) carved(r, c) = static_cast<std::uint8_t>(HexFiller(g, r, c));
-  for (auto [r, c] : {std::pair{2, 3}, {6, 3}, {4, 7}, {2, 11}, {6, 11}, {4, 3}, {3, 5}, {3, 9},
-                      {5, 9}, {8, 11}})
+  for (auto [r, c] :
+       {std::pair{2, 3}, {6, 3}, {4, 7}, {2, 11}, {6, 11}, {4, 3}, {3, 5}, {3, 9}, {5, 9}, {8, 11}})
     carved(r, c) = 2;
   carved(0, 3) = 1;
   EXPECT_EQ(grid_, carved);
@@ -89,11 +89,10 @@ TEST_F(HexMazeTest, WorkedMeasuresFromZeroDigits) {
 TEST_F(HexMazeTest, PerfectMazesWithTheirTrueRouteForManySeeds) {
   // The checks include the filler: every position the lattice opens still holds 2.
   const std::pair<int, int> sizes[] = {{3, 2}, {3, 5}, {5, 2}, {7, 4}, {13, 6}, {9, 9}};
-  SeedDigits seed{};
   for (const auto& [cols, rows] : sizes) {
     const Geometry g = HexGeometry(cols, rows);
     for (int i = 0; i < 120; ++i) {
-      for (int k = 0; k < 7919; ++k) AdvanceSeed(seed);
+      const SeedDigits seed = testing_support::SpreadSeed(i);
       int pathLength = 0;
       int contactCount = 0;
       Make(g, seed, pathLength, contactCount);

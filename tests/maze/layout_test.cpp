@@ -14,9 +14,17 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(SquareLayout, ColumnsRoundDownWithAMinimumOfTwo) {
-  const std::pair<double, int> cases[] = {
-      {990, 2},  {1170, 3}, {1350, 3}, {1529, 3}, {809, 2}, {100, 2},
-      {0, 2},    {-360, 2}, {3600, 9}, {kNaN, 2}, {1e12, kMaxLayoutCols}};
+  const std::pair<double, int> cases[] = {{990, 2},
+                                          {1170, 3},
+                                          {1350, 3},
+                                          {1529, 3},
+                                          {809, 2},
+                                          {100, 2},
+                                          {0, 2},
+                                          {-360, 2},
+                                          {3600, 9},
+                                          {kNaN, 2},
+                                          {1e12, kMaxLayoutCols}};
   for (const auto& [width, cols] : cases) EXPECT_EQ(SquareColumns(width), cols) << width;
 }
 
@@ -32,10 +40,7 @@ TEST(SquareLayout, RowsFollowTheAspectOfTheDrawingArea) {
       {9, 3600, 4500, 11},   // what the width alone gives
       {10, 3600, 100, 2},    // a very flat window
       {10, 0, 4500, 2},      // no width: no division by zero
-      {10, -100, 4500, 2},
-      {10, 3600, 0, 2},
-      {10, 3600, -4500, 2},
-      {10, kNaN, 4500, 2},
+      {10, -100, 4500, 2},  {10, 3600, 0, 2}, {10, 3600, -4500, 2}, {10, kNaN, 4500, 2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SquareRows(c.cols, c.width, c.height), c.rows) << c.width << " x " << c.height;
@@ -56,9 +61,9 @@ TEST(SquareLayout, GridSizesFollowTheCells) {
 }
 
 TEST(HexLayout, ColumnsRoundDownThenTurnOddWithAMinimumOfThree) {
-  const std::pair<double, int> cases[] = {
-      {1800, 3}, {2340, 3}, {2932, 5}, {3300, 5}, {3796, 5},
-      {0, 3},    {-1, 3},   {kNaN, 3}, {1e12, kMaxLayoutCols}};
+  const std::pair<double, int> cases[] = {{1800, 3}, {2340, 3}, {2932, 5},
+                                          {3300, 5}, {3796, 5}, {0, 3},
+                                          {-1, 3},   {kNaN, 3}, {1e12, kMaxLayoutCols}};
   for (const auto& [width, cols] : cases) {
     const int got = HexColumns(width, kSqrt3);
     EXPECT_EQ(got, cols) << width;

@@ -8,11 +8,23 @@
 #include <utility>
 #include <vector>
 
+#include "maze/carving_generator.h"
 #include "maze/grid.h"
 
 namespace tessary::testing_support {
 
 using Pos = std::pair<int, int>;  // (row, column)
+
+// The digits of the i-th of a run of seeds spread over all eight digits (d1 least significant).
+inline SeedDigits SpreadSeed(long long i) {
+  long long n = (i * 104729LL * 7919LL + 12345678LL) % 100000000LL;
+  SeedDigits d{};
+  for (auto& digit : d) {
+    digit = static_cast<std::uint8_t>(n % 10);
+    n /= 10;
+  }
+  return d;
+}
 
 struct Geometry {
   bool hex = false;
@@ -133,7 +145,8 @@ inline std::string CheckGeneratedMaze(const ByteGrid& grid, const Geometry& g, i
   if (!seen.count(g.last)) return problems.str() + "last cell unreachable";
 
   MazeFacts facts;
-  for (Pos c = g.last; c != Pos{-1, -1}; c = parent[c.first][c.second]) facts.route.insert(facts.route.begin(), c);
+  for (Pos c = g.last; c != Pos{-1, -1}; c = parent[c.first][c.second])
+    facts.route.insert(facts.route.begin(), c);
   std::set<Pos> marked{g.entrance, g.exit};
   for (std::size_t i = 0; i < facts.route.size(); ++i) {
     marked.insert(facts.route[i]);

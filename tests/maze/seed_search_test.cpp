@@ -33,11 +33,13 @@ TEST(SeedDigitsFromText, FirstEightCharacterCodesRightAlignedAfterEights) {
       {"43210.55", Digits({2, 1, 0, 9, 8, 6, 3, 3})},
       {"5.5", Digits({8, 8, 8, 8, 8, 3, 6, 3})},
       {"", Digits({8, 8, 8, 8, 8, 8, 8, 8})},
-      {"123", Digits({8, 8, 8, 8, 8, 9, 0, 1})},                // padded with five 8s
-      {"123456789", Digits({9, 0, 1, 2, 3, 4, 5, 6})},          // the ninth is ignored
+      {"123", Digits({8, 8, 8, 8, 8, 9, 0, 1})},        // padded with five 8s
+      {"123456789", Digits({9, 0, 1, 2, 3, 4, 5, 6})},  // the ninth is ignored
       {"86399.99", Digits({6, 4, 1, 7, 7, 6, 7, 7})},
-      {"1,5", Digits({8, 8, 8, 8, 8, 9, 4, 3})},                // a comma is code 44
-      {"1\xD9\xAB" "5", Digits({8, 8, 8, 8, 8, 9, 3, 3})},      // U+066B is code 1643
+      {"1,5", Digits({8, 8, 8, 8, 8, 9, 4, 3})},  // a comma is code 44
+      {"1\xD9\xAB"
+       "5",
+       Digits({8, 8, 8, 8, 8, 9, 3, 3})},  // U+066B is code 1643
   };
   for (const Case& c : cases) EXPECT_EQ(SeedDigitsFromText(c.text), c.digits) << c.text;
 }
@@ -56,14 +58,14 @@ TEST(SecondsToSeedText, SevenSignificantDigitsNoTrailingZeros) {
       {0.0, ".", "0"},
       {12.0, ".", "12"},
       {0.25, ",", "0,25"},
-      {1234.5678, ".", "1234.568"},   // rounded to seven digits
+      {1234.5678, ".", "1234.568"},  // rounded to seven digits
       {86399.99, ".", "86399.99"},
-      {86399.9999, ".", "86400"},     // rounding carries into the whole part
-      {3600.1, ".", "3600.1"},        // the single-precision value, not 3600.10009765625
-      {0.001, ".", "0.001"},          // small values are written out, never with an exponent
+      {86399.9999, ".", "86400"},  // rounding carries into the whole part
+      {3600.1, ".", "3600.1"},     // the single-precision value, not 3600.10009765625
+      {0.001, ".", "0.001"},       // small values are written out, never with an exponent
       {12345678.0, ".", "12345680"},
       {std::numeric_limits<double>::quiet_NaN(), ".", "0"},
-      {1e300, ".", "0"},              // beyond single precision
+      {1e300, ".", "0"},  // beyond single precision
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SecondsToSeedText(c.seconds, c.separator), c.text) << c.seconds;
@@ -140,7 +142,7 @@ TEST_F(SeedSearchTest, BudgetIsReadOnTheClockAfterEveryCandidate) {
   const Case cases[] = {
       {100.0, 0.125, 0.25, 2},  // elapsed 0.125, then 0.25: stop
       {100.0, 0.125, 0.3, 3},
-      {100.0, 0.0, -1.0, 1},    // a negative budget is a budget of 0
+      {100.0, 0.0, -1.0, 1},  // a negative budget is a budget of 0
       {100.0, 0.125, std::numeric_limits<double>::quiet_NaN(), 1},
   };
   for (const Case& c : cases) {

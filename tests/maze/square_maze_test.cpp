@@ -68,11 +68,10 @@ TEST_F(SquareMazeTest, WorkedMeasuresFromZeroDigits) {
 
 TEST_F(SquareMazeTest, PerfectMazesWithTheirTrueRouteForManySeeds) {
   const std::pair<int, int> sizes[] = {{2, 2}, {3, 2}, {2, 5}, {7, 4}, {21, 12}, {16, 16}};
-  SeedDigits seed{};
   for (const auto& [cols, rows] : sizes) {
     const Geometry g = SquareGeometry(cols, rows);
     for (int i = 0; i < 120; ++i) {
-      for (int k = 0; k < 7919; ++k) AdvanceSeed(seed);  // seeds spread over all digits
+      const SeedDigits seed = testing_support::SpreadSeed(i);
       int pathLength = 0;
       int contactCount = 0;
       Make(g, seed, pathLength, contactCount);

@@ -84,9 +84,8 @@ TEST_F(TablesTest, OrdersFollowTheInverseOfTheLexicographicPermutations) {
     std::vector<int> dirs;
   };
   const Case cases[] = {
-      {true, 0, {0, 1, 2, 3, 4, 5}},   {true, 1, {0, 1, 2, 3, 5, 4}},
-      {true, 3, {0, 1, 2, 5, 3, 4}},   {true, 719, {5, 4, 3, 2, 1, 0}},
-      {false, 0, {0, 1, 2, 3}},        {false, 3, {0, 3, 1, 2}},
+      {true, 0, {0, 1, 2, 3, 4, 5}},   {true, 1, {0, 1, 2, 3, 5, 4}}, {true, 3, {0, 1, 2, 5, 3, 4}},
+      {true, 719, {5, 4, 3, 2, 1, 0}}, {false, 0, {0, 1, 2, 3}},      {false, 3, {0, 3, 1, 2}},
       {false, 23, {3, 2, 1, 0}},
   };
   for (const Case& c : cases) {
