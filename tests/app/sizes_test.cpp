@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                                          Size{10, 300},  // narrower than the tilt bar
                                          Size{16, 48},   // the bar's width, three prompts high
                                          Size{17, 47}, Size{2000, 48}, Size{48, 2000},
-                                         Size{548, 325}),  // the design's initial size
+                                         Size{548, 325}),  // the window's initial size
                        ::testing::Values(false, true)),
     [](const ::testing::TestParamInfo<std::tuple<Size, bool>>& p) {
       const Size size = std::get<0>(p.param);
