@@ -36,8 +36,8 @@ class frmTessary {
  public:
   // The host must outlive the window logic. The search limit is the 0.25 s budget in the game;
   // tools and tests may ask for an exact number of candidates instead.
-  frmTessary(Host& host, Clock& clock, SearchLimit searchLimit = SearchLimit::Budget(
-                                                kSearchBudgetSeconds));
+  frmTessary(Host& host, Clock& clock,
+             SearchLimit searchLimit = SearchLimit::Budget(kSearchBudgetSeconds));
 
   // Window events.
   void Form_Load();
@@ -101,8 +101,8 @@ class frmTessary {
 
   // Derived views of the state above.
   Projection CurrentProjection() const;
-  Surface CurrentSurface();   // reads the base line from the window now
-  bool HexStyle() const;      // Style item 0 checked
+  Surface CurrentSurface();  // reads the base line from the window now
+  bool HexStyle() const;     // Style item 0 checked
 
   // How many times a step has run, by phase, and the deepest nesting of RunScene; for tests.
   int StepDepth() const { return depth_; }

@@ -17,8 +17,7 @@ constexpr char kMixDigitsB[] =
 
 // Base directions as (column step, row step).
 constexpr int kSquareBase[kSquareDirections][2] = {{-1, 0}, {0, 1}, {1, 0}, {0, -1}};
-constexpr int kHexBase[kHexDirections][2] = {{-2, -1}, {-2, 1}, {0, -2},
-                                             {0, 2},   {2, -1}, {2, 1}};
+constexpr int kHexBase[kHexDirections][2] = {{-2, -1}, {-2, 1}, {0, -2}, {0, 2}, {2, -1}, {2, 1}};
 
 // Writes every order in lexicographic order of the permutations: for the permutation
 // (a0, a1, ...) base direction j goes to position a(j). std::next_permutation walks the

@@ -16,8 +16,8 @@ class SystemClock final : public Clock {
   double SecondsSinceMidnight() override;
 
  private:
-  long long dayStart_ = 0;   // local midnight of the current day, in the wall clock's seconds
-  long long dayEnd_ = 0;     // the next local midnight
+  long long dayStart_ = 0;  // local midnight of the current day, in the wall clock's seconds
+  long long dayEnd_ = 0;    // the next local midnight
 };
 
 // A clock that reads what a test sets, optionally advancing by a step at every read.

@@ -70,7 +70,7 @@ class Host {
 
   // Services.
   virtual void Beep() = 0;
-  virtual void ShowAbout() = 0;  // modal; returns when the dialog is closed
+  virtual void ShowAbout() = 0;   // modal; returns when the dialog is closed
   virtual void EndProgram() = 0;  // ends the program at once, without further window events
 };
 
