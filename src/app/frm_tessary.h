@@ -53,8 +53,9 @@ class frmTessary {
   void mnuStyleItem_Click(int index);
   void mnuAbout_Click();
 
-  // Scene dispatch and the two scene routines. RunScene drives the steps of a chain from a
-  // loop, one step per pass, so the call depth stays bounded however often a drawing restarts.
+  // Scene dispatch. RunScene drives the steps of a chain from a loop, one step per pass, with
+  // the scene routine of the style checked at that moment, so the call depth stays bounded
+  // however often a drawing restarts.
   void RunScene();
 
   // --- Game state, public so that tests and tools can read it. ---
@@ -104,7 +105,7 @@ class frmTessary {
   Surface CurrentSurface();  // reads the base line from the window now
   bool HexStyle() const;     // Style item 0 checked
 
-  // How many times a step has run, by phase, and the deepest nesting of RunScene; for tests.
+  // How deeply chain loops are nested now, and the deepest they have been; for tests.
   int StepDepth() const { return depth_; }
   int MaxStepDepth() const { return maxDepth_; }
 
@@ -127,15 +128,11 @@ class frmTessary {
   void ResetPlayer(bool hex);
   void ResetTrail();
 
-  // --- Scene routines' own state (scene_common.cpp, square_scene.cpp, hex_scene.cpp) ---
+  // Scene routines' own state.
   bool mGridHex = false;     // the maze on hand was laid out for hexagonal cells
   bool mDrawingHex = false;  // the routine running the current step is the hexagonal one
   bool WindowTooSmall() const;
-  // --- end of the scene routines' block ---
-
-  // --- Window events' own helpers (frm_tessary.cpp, walking.cpp) ---
   void EraseGameArrays();  // mGrid, mTrail and mStepStack, on closing
-  // --- end of the window events' block ---
 
   Host& host_;
   Clock& clock_;
