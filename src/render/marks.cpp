@@ -87,6 +87,49 @@ void WalkHint(const Surface& surface, int rowLimit, const ByteGrid& grid, const 
   }
 }
 
+struct TrailLimits {
+  int colLimit;
+  int rowLimit;
+};
+
+// The trail's lines from one cell centred at (x, y), if the cell was visited: the entrance line
+// from `entrance`, the exit line down to `exitY` once the player has arrived, and toward each
+// visited neighbour the half segment that `half` gives (green when both cells are on the
+// current trail, yellow when either was abandoned).
+template <typename HalfStep>
+void DrawCellTrail(const Surface& surface, const ByteGrid& trail, const TrailLimits& limits,
+                   const Steps& steps, const Projection& view, bool arrived, int& penColor,
+                   const Cell& cell, double x, double y, MazePoint entrance, double exitY,
+                   HalfStep half) {
+  const std::uint8_t here = trail.At(cell.row, cell.col);
+  if (!WasVisited(here)) return;
+  for (int k = 0; k < steps.count; ++k) {
+    const Cell w{cell.row + steps.Row(k), cell.col + steps.Col(k)};
+    if (trail.At(w.row, w.col) == kSolid) continue;
+    if (w.row == 0) {
+      penColor = kTrailColor;
+      DrawMarkLine(surface, entrance.x, entrance.y, x, y, view, penColor);
+    } else if (w.row == limits.rowLimit) {
+      if (arrived) {
+        penColor = kTrailColor;
+        DrawMarkLine(surface, x, y, x, exitY, view, penColor);
+      }
+    } else {
+      const Cell n{w.row + steps.Row(k), w.col + steps.Col(k)};
+      if (n.col <= 0 || n.col >= limits.colLimit || n.row <= 0 || n.row >= limits.rowLimit) {
+        continue;
+      }
+      const std::uint8_t there = trail.At(n.row, n.col);
+      if (!WasVisited(there)) continue;
+      penColor = here == kVisited && there == kVisited ? kTrailColor : kAbandonedColor;
+      double dx = 0;
+      double dy = 0;
+      half(k, w, dx, dy);
+      DrawMarkLine(surface, x, y, x + dx, y + dy, view, penColor);
+    }
+  }
+}
+
 }  // namespace
 
 PaletteScope::PaletteScope(const Surface& surface) : surface_(surface) {
@@ -122,34 +165,19 @@ void DrawSquareTrail(const Surface& surface, int colLimit, int rowLimit, const B
                      int& penColor) {
   const PaletteScope palette(surface);
   const Steps steps = SquareSteps(tables);
+  const TrailLimits limits{colLimit, rowLimit};
   double y = 1.25 / 2;
   for (int row = 1; row < rowLimit; row += 2, y += 1) {
     double x = 1.25 / 2;
     for (int col = 1; col < colLimit; col += 2, x += 1) {
-      const std::uint8_t here = trail.At(row, col);
-      if (!WasVisited(here)) continue;
-      for (int k = 0; k < steps.count; ++k) {
-        const Cell w{row + steps.Row(k), col + steps.Col(k)};
-        if (trail.At(w.row, w.col) == kSolid) continue;
-        if (w.row == 0) {
-          penColor = kTrailColor;
-          DrawMarkLine(surface, x, 0.25 / 2, x, y, view, penColor);
-        } else if (w.row == rowLimit) {
-          if (arrived) {
-            penColor = kTrailColor;
-            DrawMarkLine(surface, x, y, x, view.mazeHeight, view, penColor);
-          }
-        } else {
-          const Cell n{w.row + steps.Row(k), w.col + steps.Col(k)};
-          if (n.col <= 0 || n.col >= colLimit || n.row <= 0 || n.row >= rowLimit) continue;
-          const std::uint8_t there = trail.At(n.row, n.col);
-          if (!WasVisited(there)) continue;
-          penColor = here == kVisited && there == kVisited ? kTrailColor : kAbandonedColor;
-          // Half way, to the middle of the wall position between the two cells.
-          DrawMarkLine(surface, x, y, x + steps.Col(k) / 2.0, y + steps.Row(k) / 2.0, view,
-                       penColor);
-        }
-      }
+      // From the middle of the far border wall; out to the near edge of the maze; half way to
+      // the middle of the wall position between two cells.
+      DrawCellTrail(surface, trail, limits, steps, view, arrived, penColor, Cell{row, col}, x, y,
+                    MazePoint{x, 0.25 / 2}, view.mazeHeight,
+                    [&](int k, const Cell&, double& dx, double& dy) {
+                      dx = steps.Col(k) / 2.0;
+                      dy = steps.Row(k) / 2.0;
+                    });
     }
   }
 }
@@ -189,6 +217,7 @@ void DrawHexTrail(const Surface& surface, int colLimit, int rowLimit, const Byte
                   int& penColor) {
   const PaletteScope palette(surface);
   const Steps steps = HexSteps(tables);
+  const TrailLimits limits{colLimit, rowLimit};
   const double s3 = tables.mSqrt3;
   bool alternate = false;
   double y = s3 / 2;
@@ -196,48 +225,28 @@ void DrawHexTrail(const Surface& surface, int colLimit, int rowLimit, const Byte
     const int start = alternate ? 7 : 3;
     double x = alternate ? 2.5 : 1;
     for (int col = start; col < colLimit; col += 8, x += 3) {
-      const std::uint8_t here = trail.At(row, col);
-      if (!WasVisited(here)) continue;
-      for (int k = 0; k < steps.count; ++k) {
-        const Cell w{row + steps.Row(k), col + steps.Col(k)};
-        if (trail.At(w.row, w.col) == kSolid) continue;
-        if (w.row == 0) {
-          penColor = kTrailColor;
-          DrawMarkLine(surface, 1, 0, x, y, view, penColor);
-        } else if (w.row == rowLimit) {
-          if (arrived) {
-            penColor = kTrailColor;
-            // To the lower edge of the cell.
-            DrawMarkLine(surface, x, y, x, y + s3 / 2, view, penColor);
-          }
-        } else {
-          const Cell n{w.row + steps.Row(k), w.col + steps.Col(k)};
-          if (n.col <= 0 || n.col >= colLimit || n.row <= 0 || n.row >= rowLimit) continue;
-          const std::uint8_t there = trail.At(n.row, n.col);
-          if (!WasVisited(there)) continue;
-          penColor = here == kVisited && there == kVisited ? kTrailColor : kAbandonedColor;
-          // To the middle of the edge between the two cells.
-          const double side = w.col > col ? 1 : -1;
-          double dx = 0;
-          double dy = s3 / 2;
-          switch (w.row - row) {
-            case -2:
-              dy = -(s3 / 2);
-              break;
-            case -1:
-              dx = side * (3.0 / 4);
-              dy = -(s3 / 4);
-              break;
-            case 1:
-              dx = side * (3.0 / 4);
-              dy = s3 / 4;
-              break;
-            default:
-              break;
-          }
-          DrawMarkLine(surface, x, y, x + dx, y + dy, view, penColor);
-        }
-      }
+      // From the outer edge of the far border; down to the lower edge of the cell; to the
+      // middle of the edge between two cells.
+      DrawCellTrail(surface, trail, limits, steps, view, arrived, penColor, Cell{row, col}, x, y,
+                    MazePoint{1, 0}, y + s3 / 2, [&](int, const Cell& w, double& dx, double& dy) {
+                      const double side = w.col > col ? 1 : -1;
+                      switch (w.row - row) {
+                        case -2:
+                          dy = -(s3 / 2);
+                          break;
+                        case -1:
+                          dx = side * (3.0 / 4);
+                          dy = -(s3 / 4);
+                          break;
+                        case 1:
+                          dx = side * (3.0 / 4);
+                          dy = s3 / 4;
+                          break;
+                        default:
+                          dy = s3 / 2;
+                          break;
+                      }
+                    });
     }
     alternate = !alternate;
   }
