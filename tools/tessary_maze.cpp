@@ -82,13 +82,8 @@ bool ParseStyle(const Options& options) {
 }
 
 // The grid of W x H cells, checked against the minimum sizes and the size cap.
-struct Shape {
+struct Shape : MazeLayout {
   bool hex = false;
-  int cols = 0;
-  int rows = 0;
-  int lastCol = 0;
-  int lastRow = 0;
-  int cellCount = 0;
 };
 
 Shape ParseShape(const Options& options) {
@@ -105,23 +100,11 @@ Shape ParseShape(const Options& options) {
     throw UsageError{"square mazes need at least 2 columns, not " + std::to_string(cols)};
   }
   if (rows < 2) throw UsageError{"mazes need at least 2 rows, not " + std::to_string(rows)};
-  // Each side within the cap keeps the product below in range.
-  if (cols > kMaxGridPositions || rows > kMaxGridPositions) {
-    throw UsageError{"grid too large (the limit is " + std::to_string(kMaxGridPositions) +
-                     " grid positions)"};
-  }
-  const long long lastCol = s.hex ? 8 * (cols / 2) + 6 : 2 * cols;
-  const long long lastRow = s.hex ? 4 * rows : 2 * rows;
-  if ((lastCol + 1) * (lastRow + 1) > kMaxGridPositions) {
+  if (!(s.hex ? HexGrid(cols, rows, s) : SquareGrid(cols, rows, s))) {
     throw UsageError{"grid of " + std::to_string(cols) + " x " + std::to_string(rows) +
                      " cells too large (the limit is " + std::to_string(kMaxGridPositions) +
                      " grid positions)"};
   }
-  s.cols = static_cast<int>(cols);
-  s.rows = static_cast<int>(rows);
-  s.lastCol = static_cast<int>(lastCol);
-  s.lastRow = static_cast<int>(lastRow);
-  s.cellCount = static_cast<int>(cols * rows - (s.hex ? cols / 2 : 0));
   return s;
 }
 

@@ -22,7 +22,34 @@ int MaxRows(int perRow, int colPositions) {
   return static_cast<int>((rowPositions - 1) / perRow);
 }
 
+// Each side within 0..kMaxGridPositions keeps every product below in 64-bit range.
+bool SidesInRange(long long cols, long long rows) {
+  return cols >= 0 && rows >= 0 && cols <= kMaxGridPositions && rows <= kMaxGridPositions;
+}
+
+// Fills `grid` when its positions fit the cap.
+bool FitGrid(long long cols, long long rows, long long lastCol, long long lastRow,
+             long long cellCount, MazeLayout& grid) {
+  if ((lastCol + 1) * (lastRow + 1) > kMaxGridPositions) return false;
+  grid.cols = static_cast<int>(cols);
+  grid.rows = static_cast<int>(rows);
+  grid.lastCol = static_cast<int>(lastCol);
+  grid.lastRow = static_cast<int>(lastRow);
+  grid.cellCount = static_cast<int>(cellCount);
+  return true;
+}
+
 }  // namespace
+
+bool SquareGrid(long long cols, long long rows, MazeLayout& grid) {
+  if (!SidesInRange(cols, rows)) return false;
+  return FitGrid(cols, rows, 2 * cols, 2 * rows, cols * rows, grid);
+}
+
+bool HexGrid(long long cols, long long rows, MazeLayout& grid) {
+  if (!SidesInRange(cols, rows)) return false;
+  return FitGrid(cols, rows, 8 * (cols / 2) + 6, 4 * rows, cols * rows - cols / 2, grid);
+}
 
 int SquareColumns(double widthTw) {
   if (!(widthTw > 0.0)) return 2;
@@ -49,23 +76,19 @@ int HexRows(int cols, double widthTw, double heightTw, double sqrt3) {
                      MaxRows(4, 8 * (cols / 2) + 7));
 }
 
+// The row counts are held so that the grid fits kMaxGridPositions, so SquareGrid and HexGrid
+// always accept them.
 MazeLayout SquareLayout(double widthTw, double heightTw) {
+  const int cols = SquareColumns(widthTw);
   MazeLayout l;
-  l.cols = SquareColumns(widthTw);
-  l.rows = SquareRows(l.cols, widthTw, heightTw);
-  l.lastCol = 2 * l.cols;
-  l.lastRow = 2 * l.rows;
-  l.cellCount = l.cols * l.rows;
+  SquareGrid(cols, SquareRows(cols, widthTw, heightTw), l);
   return l;
 }
 
 MazeLayout HexLayout(double widthTw, double heightTw, double sqrt3) {
+  const int cols = HexColumns(widthTw, sqrt3);
   MazeLayout l;
-  l.cols = HexColumns(widthTw, sqrt3);
-  l.rows = HexRows(l.cols, widthTw, heightTw, sqrt3);
-  l.lastCol = 8 * (l.cols / 2) + 6;
-  l.lastRow = 4 * l.rows;
-  l.cellCount = l.rows * l.cols - l.cols / 2;
+  HexGrid(cols, HexRows(cols, widthTw, heightTw, sqrt3), l);
   return l;
 }
 

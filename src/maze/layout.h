@@ -18,6 +18,12 @@ struct MazeLayout {
   int cellCount = 0;
 };
 
+// The grid of a maze of cols x rows cells (square: 2 x cols + 1 by 2 x rows + 1 positions;
+// hexagonal, cols odd: 8 x (cols / 2) + 7 by 4 x rows + 1). Returns false, leaving `grid` as it
+// was, when the sizes are negative or the grid would hold more than kMaxGridPositions positions.
+bool SquareGrid(long long cols, long long rows, MazeLayout& grid);
+bool HexGrid(long long cols, long long rows, MazeLayout& grid);
+
 // widthTw and heightTw are the drawing area in twips (inner size less the tilt bar's width and
 // the prompt's height). A width or height of zero or less (or not a number) falls back to the
 // minimum sizes; a huge one is held to kMaxLayoutCols and kMaxGridPositions.
