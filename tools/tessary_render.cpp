@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/frm_tessary.h"
+#include "app/key_codes.h"
 #include "app/headless_game.h"
 #include "maze/maze.h"
-#include "platform/host.h"
+#include "app/host.h"
 
 namespace {
 

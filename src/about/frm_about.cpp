@@ -35,8 +35,7 @@ frmAbout::frmAbout(reg::Registry& registry, SystemServices& services)
     : registry_(registry), services_(services) {}
 
 void frmAbout::Form_Load() {
-  lblVersion = "Version " + std::to_string(kAppMajor) + "." + std::to_string(kAppMinor) + "." +
-               std::to_string(kAppRevision);
+  lblVersion = std::string("Version ") + kAppVersion;
   lblTitle = kAppTitle;
 }
 

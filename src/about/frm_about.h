@@ -6,17 +6,12 @@
 #include <cstddef>
 #include <string>
 
+#include "about/version.h"
 #include "platform/gdi.h"
 #include "platform/registry.h"
 #include "platform/system_services.h"
 
 namespace tessary {
-
-// The application's title and version.
-inline constexpr char kAppTitle[] = "Tessary";
-inline constexpr int kAppMajor = 2;
-inline constexpr int kAppMinor = 0;
-inline constexpr int kAppRevision = 0;
 
 // The one message the About box reports.
 inline constexpr char kSysInfoUnavailable[] = "System Information Is Unavailable At This Time";

@@ -9,21 +9,11 @@
 #include "maze/tables.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
-#include "platform/host.h"
+#include "app/host.h"
+#include "app/key_codes.h"
 #include "render/primitives.h"
 
 namespace tessary {
-
-// Key codes that Form_KeyDown knows.
-constexpr int kKeyPageUp = 33;
-constexpr int kKeyPageDown = 34;
-constexpr int kKeyEnd = 35;
-constexpr int kKeyHome = 36;
-constexpr int kKeyLeft = 37;
-constexpr int kKeyUp = 38;
-constexpr int kKeyRight = 39;
-constexpr int kKeyDown = 40;
-constexpr int kKeyPad1 = 97;  // keypad 1 to 9 are 97 to 105
 
 // Phases of the drawing chain.
 constexpr std::uint8_t kPhaseLayout = 0;

@@ -4,7 +4,7 @@
 #include "app/frm_tessary.h"
 #include "maze/maze.h"
 #include "platform/clock.h"
-#include "platform/headless_host.h"
+#include "app/headless_host.h"
 
 namespace tessary {
 

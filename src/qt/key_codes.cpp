@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "app/frm_tessary.h"
+#include "app/key_codes.h"
 
 namespace tessary::qt {
 namespace {

@@ -11,7 +11,7 @@
 #include "maze/maze.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
-#include "platform/host.h"
+#include "app/host.h"
 
 class QAction;
 class QActionGroup;

@@ -1,5 +1,5 @@
 // The window without a screen: plain-field controls and a scripted event queue.
-#include "platform/headless_host.h"
+#include "app/headless_host.h"
 
 #include <algorithm>
 

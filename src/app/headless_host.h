@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gdi.h"
-#include "platform/host.h"
+#include "app/host.h"
 
 namespace tessary {
 
