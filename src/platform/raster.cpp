@@ -48,10 +48,17 @@ inline void Step(Edge& e) {
 }
 
 // Long spans: 32-byte aligned stores of 128 bytes at a time, in AVX2 where the processor has it.
+// The choice at run time needs the loader's indirect functions (ELF on x86-64); elsewhere
+// (Windows, WebAssembly) the build's own instruction set serves. Both write the same pixels.
 using Lane = std::uint32_t __attribute__((vector_size(32)));
 
-__attribute__((target_clones("avx2", "default"))) void FillLongSpan(Pixel* p, std::int64_t n,
-                                                                    Pixel color) {
+#if defined(__x86_64__) && defined(__ELF__) && !defined(__EMSCRIPTEN__)
+#define TESSARY_RASTER_DISPATCH __attribute__((target_clones("avx2", "default")))
+#else
+#define TESSARY_RASTER_DISPATCH
+#endif
+
+TESSARY_RASTER_DISPATCH void FillLongSpan(Pixel* p, std::int64_t n, Pixel color) {
   for (; (reinterpret_cast<std::uintptr_t>(p) & 31) != 0; --n) *p++ = color;
   const Lane lane = {color, color, color, color, color, color, color, color};
   Lane* q = reinterpret_cast<Lane*>(p);
