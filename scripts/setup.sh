@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need, when they are missing.
+# Extra package names given as arguments are installed too (the test steps that need more).
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xdotool x11-utils imagemagick
   fonts-wqy-microhei fontconfig
+  "$@"
 )
 
 missing=()
