@@ -7,17 +7,10 @@
 #include "render/marks.h"
 
 namespace tessary {
-namespace {
-
-constexpr const char* kTooSmallPrompt = "窗口太小！";
-
-}  // namespace
-
 frmTessary::frmTessary(Host& host, Clock& clock, SearchLimit searchLimit)
     : host_(host), clock_(clock), searchLimit_(searchLimit) {}
 
 void frmTessary::Form_Load() {
-  mOldPalette = 0;
   mRunning = false;
   mHintShown = false;
   mArrived = false;
@@ -31,11 +24,12 @@ void frmTessary::Form_Load() {
   host_.SetActionItemEnabled(kActionClear, false);
 
   BuildStartupTables(mTables);
+  BuildColorTable(mColors);
 
   gdi::DeviceContext& dc = host_.Dc();
   mUsePalette = DecideUsePalette(dc.GetDeviceCaps(gdi::PLANES), dc.GetDeviceCaps(gdi::BITSPIXEL),
                                  dc.GetDeviceCaps(gdi::NUMCOLORS));
-  if (mUsePalette) mPalette = dc.CreatePalette(BuildGamePalette(mTables.mColors));
+  if (mUsePalette) mPalette = dc.CreatePalette(BuildGamePalette(mColors));
 }
 
 bool frmTessary::HexStyle() const { return host_.StyleItemChecked(kStyleHex); }
@@ -56,7 +50,7 @@ void frmTessary::Form_Resize() {
     host_.ClearWindow();
     mPhase = kPhaseIdle;
     mRunning = false;
-    host_.SetPromptText(kTooSmallPrompt);
+    host_.SetPromptText(kPromptTooSmall);
     return;
   }
 
@@ -113,7 +107,7 @@ void frmTessary::EraseGameArrays() {
 
 void frmTessary::vsrTilt_Change() {
   if (mPhase == kPhaseClosing) return;
-  mTilt = static_cast<double>(90 - host_.TiltValue());
+  ReadTilt();
   mRedraw = true;
   mPhase = kPhaseLayout;
   if (!mRunning) Form_Paint();
@@ -121,7 +115,7 @@ void frmTessary::vsrTilt_Change() {
 
 void frmTessary::vsrTilt_Scroll() {
   if (mPhase == kPhaseClosing || !mRunning) return;
-  mTilt = static_cast<double>(90 - host_.TiltValue());
+  ReadTilt();
   mRedraw = true;
   mPhase = kPhaseLayout;
 }

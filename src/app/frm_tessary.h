@@ -4,23 +4,27 @@
 #include <cstdint>
 #include <string>
 
+#include "app/host.h"
+#include "app/key_codes.h"
 #include "maze/grid.h"
 #include "maze/maze.h"
 #include "maze/tables.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
-#include "app/host.h"
-#include "app/key_codes.h"
+#include "render/colors.h"
 #include "render/primitives.h"
+#include "render/scene.h"
 
 namespace tessary {
 
-// Phases of the drawing chain.
-constexpr std::uint8_t kPhaseLayout = 0;
-constexpr std::uint8_t kPhaseIdle = 5;
-constexpr std::uint8_t kPhaseClosing = 6;
-
 constexpr double kSearchBudgetSeconds = 0.25;
+
+// The prompt line's texts.
+inline constexpr char kPromptSquare[] = "使用方向键走动！";
+inline constexpr char kPromptHex[] =
+    "使用Home(左上)、End(左下)、PgUp(右上)、PgDn(右下)、上箭头(向上)、下箭头(向下)键走动。";
+inline constexpr char kPromptArrived[] = "祝贺走出迷宫！";
+inline constexpr char kPromptTooSmall[] = "窗口太小！";
 
 class frmTessary {
  public:
@@ -75,20 +79,14 @@ class frmTessary {
   double mShiftX = 0.0;
   double mViewDistance = 0.0;
 
-  // Tile shapes of one grid period: slot 0..5, corner 0..3.
-  MazePoint mTileTemplate[6][4]{};
-  MazePoint mJointTemplate[4][3]{};
-  MazePoint mTileWork[6][4]{};
-  int mScanRow = 0, mScanCol = 0;
-  double mScanY = 0.0;
-  std::uint8_t mScanBand = 0;
+  SceneCursor mScene;  // mTileTemplate, mJointTemplate, mTileWork and the scan position
 
   bool mUsePalette = false;
   gdi::HPALETTE mPalette = 0;
-  gdi::HPALETTE mOldPalette = 0;
   int mPenColor = 0;
 
-  StartupTables mTables;  // mMixTableA/B, step tables, mColors, mSqrt3
+  StartupTables mTables;  // mMixTableA/B, step tables, mSqrt3
+  ColorTable mColors{};
 
   // Derived views of the state above.
   Projection CurrentProjection() const;
@@ -104,17 +102,11 @@ class frmTessary {
   bool RunSquareScene();
   bool RunHexScene();
   bool LayoutStep(bool hex);  // phase 0, shared by both scenes
-  bool SquareFloorStep();
-  bool SquareRowStep();
-  bool HexTemplateStep();
-  bool HexStripStep();
-  bool HexBoundaryStep();
-  bool HexRowStep();
+  bool SceneStep(bool hex);   // the phases that draw, through the style's step function
   void FinishRun(bool hex);
   // After a step: yield, then decide. rowStep: the step was a row step (it may finish).
   bool YieldAndContinue(bool rowStep);
-  void SelectGamePalette();
-  void RestorePalette();
+  void ReadTilt();  // mTilt from the tilt bar
   void ResetPlayer(bool hex);
   void ResetTrail();
 

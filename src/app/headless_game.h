@@ -2,9 +2,9 @@
 #pragma once
 
 #include "app/frm_tessary.h"
+#include "app/headless_host.h"
 #include "maze/maze.h"
 #include "platform/clock.h"
-#include "app/headless_host.h"
 
 namespace tessary {
 

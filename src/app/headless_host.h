@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi.h"
 #include "app/host.h"
+#include "platform/gdi.h"
 
 namespace tessary {
 

@@ -2,16 +2,10 @@
 #include <cstdint>
 
 #include "app/frm_tessary.h"
+#include "maze/cells.h"
 
 namespace tessary {
 namespace {
-
-constexpr const char* kArrivedPrompt = "祝贺走出迷宫！";
-constexpr int kPenForward = 14;  // green: a step forward and the way out
-constexpr int kPenBack = 13;     // yellow: a step back onto the trail
-
-constexpr std::uint8_t kTrailVisited = 1;
-constexpr std::uint8_t kTrailAbandoned = 3;
 
 constexpr int kNoDirection = -1;  // a key of the other style: beep
 constexpr int kNotOurKey = -2;    // not consumed
@@ -70,7 +64,7 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
   // The wall position between the cell and its neighbour: never the left, right or top border.
   const int c1 = mPlayerCol + dc;
   const int r1 = mPlayerRow + dr;
-  if (c1 <= 0 || c1 >= mLastCol || r1 <= 0 || r1 > mLastRow || mTrail.At(r1, c1) == 0) {
+  if (c1 <= 0 || c1 >= mLastCol || r1 <= 0 || r1 > mLastRow || mTrail.At(r1, c1) == kTrailSolid) {
     host_.Beep();
     return;
   }
@@ -79,13 +73,13 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
   const int r2 = r1 + dr;
   if (r2 >= mLastRow) {
     // Out through the exit: the last segment runs to the maze's near edge.
-    mPenColor = kPenForward;
-    if (mUsePalette) SelectGamePalette();
-    DrawMarkLine(CurrentSurface(), mPlayerX, mPlayerY, mPlayerX, mMazeHeight, CurrentProjection(),
+    mPenColor = kPenTrail;
+    const Surface surface = CurrentSurface();
+    const PaletteScope palette(surface);
+    DrawMarkLine(surface, mPlayerX, mPlayerY, mPlayerX, mMazeHeight, CurrentProjection(),
                  mPenColor);
-    if (mUsePalette) RestorePalette();
     mArrived = true;
-    host_.SetPromptText(kArrivedPrompt);
+    host_.SetPromptText(kPromptArrived);
     return;
   }
   if (!mTrail.Contains(r2, c2)) {  // cannot happen on a carved maze; refuse like a wall
@@ -94,10 +88,10 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
   }
 
   if (mTrail(r2, c2) == kTrailVisited) {
-    mPenColor = kPenBack;
+    mPenColor = kPenAbandoned;
     mTrail(mPlayerRow, mPlayerCol) = kTrailAbandoned;
   } else {
-    mPenColor = kPenForward;
+    mPenColor = kPenTrail;
     mTrail(r2, c2) = kTrailVisited;
   }
 
@@ -107,29 +101,14 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
     x2 += dc;
     y2 += dr;
   } else {
-    const double s = mTables.mSqrt3;
-    const double side = c2 > mPlayerCol ? 1.5 : -1.5;
-    switch (r2 - mPlayerRow) {
-      case -4:
-        y2 -= s;
-        break;
-      case -2:
-        x2 += side;
-        y2 -= s / 2;
-        break;
-      case 2:
-        x2 += side;
-        y2 += s / 2;
-        break;
-      default:
-        y2 += s;
-        break;
-    }
+    const CentreStep step = HexCentreStep(r2 - mPlayerRow, c2 > mPlayerCol, mTables.mSqrt3);
+    x2 += step.dx;
+    y2 += step.dy;
   }
 
-  if (mUsePalette) SelectGamePalette();
-  DrawMarkLine(CurrentSurface(), mPlayerX, mPlayerY, x2, y2, CurrentProjection(), mPenColor);
-  if (mUsePalette) RestorePalette();
+  const Surface surface = CurrentSurface();
+  const PaletteScope palette(surface);
+  DrawMarkLine(surface, mPlayerX, mPlayerY, x2, y2, CurrentProjection(), mPenColor);
   mPlayerCol = c2;
   mPlayerRow = r2;
   mPlayerX = x2;

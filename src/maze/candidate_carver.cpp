@@ -10,27 +10,16 @@ namespace tessary {
 
 CandidateCarver::CandidateCarver(bool hex, int cols, int rows, const StartupTables& tables)
     : hex_(hex), cols_(cols), rows_(rows) {
-  if (hex) {
-    if (cols < 3 || cols % 2 == 0 || rows < 2 || cols > kMaxGridSide || rows > kMaxGridSide) {
-      throw std::invalid_argument(
-          "hexagonal grids need an odd column count of at least 3 and 2 rows");
-    }
-    lastCol_ = 8 * (cols / 2) + 6;
-    lastRow_ = 4 * rows;
-  } else {
-    if (cols < 2 || rows < 2 || cols > kMaxGridSide || rows > kMaxGridSide) {
-      throw std::invalid_argument("square grids need at least 2 columns and 2 rows");
-    }
-    lastCol_ = 2 * cols;
-    lastRow_ = 2 * rows;
-  }
+  const MazeLayout sizes = hex ? CheckedHexGrid(cols, rows) : CheckedSquareGrid(cols, rows);
+  lastCol_ = sizes.lastCol;
+  lastRow_ = sizes.lastRow;
   const long long stride = lastCol_ + 1 + 2 * kMargin;
   const long long size = stride * (lastRow_ + 1 + 2 * kMargin);
   // Two unit steps must fit the packed moves as well.
   if (size > std::numeric_limits<std::int32_t>::max() / 4) {
     throw std::invalid_argument("grid too large");
   }
-  cellCount_ = static_cast<int>(static_cast<long long>(cols) * rows - (hex ? cols / 2 : 0));
+  cellCount_ = sizes.cellCount;
   stride_ = static_cast<std::int32_t>(stride);
   origin_ = kMargin * stride_ + kMargin;
   first_ = hex ? 2 * stride_ + 3 : stride_ + 1;

@@ -1,6 +1,7 @@
 // Hexagonal maze carving and route scoring on the game's grid, with its lattice pattern.
 #include <stdexcept>
 
+#include "maze/cells.h"
 #include "maze/depth_first.h"
 #include "maze/maze.h"
 
@@ -38,19 +39,23 @@ void FillHexLattice(std::uint8_t* origin, std::ptrdiff_t stride, int lastCol, in
   }
 }
 
-void CheckHexGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepStack& stack, int cols,
-                  int rows) {
-  if (cols < 3 || cols % 2 == 0 || rows < 2 || cols > kMaxGridSide || rows > kMaxGridSide) {
+MazeLayout CheckedHexGrid(int cols, int rows) {
+  MazeLayout sizes;
+  if (cols < 3 || cols % 2 == 0 || rows < 2 || !HexGrid(cols, rows, sizes)) {
     throw std::invalid_argument(
         "hexagonal grids need an odd column count of at least 3 and 2 rows");
   }
-  if (lastCol != 8 * (cols / 2) + 6 || lastRow != 4 * rows || grid.LastCol() != lastCol ||
+  return sizes;
+}
+
+void CheckHexGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepStack& stack, int cols,
+                  int rows) {
+  const MazeLayout sizes = CheckedHexGrid(cols, rows);
+  if (lastCol != sizes.lastCol || lastRow != sizes.lastRow || grid.LastCol() != lastCol ||
       grid.LastRow() != lastRow) {
     throw std::invalid_argument("hexagonal grid does not match its columns and rows");
   }
-  const std::size_t cells = static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows) -
-                            static_cast<std::size_t>(cols / 2);
-  if (stack.size() < cells)
+  if (stack.size() < static_cast<std::size_t>(sizes.cellCount))
     throw std::invalid_argument("step stack smaller than the number of cells");
 }
 
@@ -63,10 +68,10 @@ void CarveHexMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, in
   const int x = 4 * c + 3;
   const int draw = gen.DrawNext(CarvingGenerator::kHexModulus);
   const int y = (c % 2 == 1) ? 4 * (draw % (rows - 1)) + 4 : 4 * (draw % rows) + 2;
-  grid(y, x) = 2;
+  grid(y, x) = kGridOpen;
   detail::CarveFrom<HexShape>(grid, lastCol, lastRow, stack, gen, x, y, tables);
-  grid(0, 3) = 1;
-  grid(lastRow, lastCol - 3) = 2;
+  grid(0, 3) = kGridRoute;
+  grid(lastRow, lastCol - 3) = kGridOpen;
 }
 
 void ScoreHexMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contactCount, int lastCol,

@@ -10,6 +10,7 @@
 
 #include "maze/carving_generator.h"
 #include "maze/grid.h"
+#include "maze/layout.h"
 #include "maze/tables.h"
 #include "platform/clock.h"
 
@@ -25,8 +26,11 @@ using StepStack = std::vector<StepEntry>;  // allocated by the caller with mCell
 void MixSeedDigits(SeedDigits& digits, const StartupTables& tables);
 void AdvanceSeed(SeedDigits& digits);
 
-// Grid sides beyond this are refused, so that every coordinate and count stays in an int.
-constexpr int kMaxGridSide = 1 << 28;
+// The grid of a square (hexagonal) maze of cols x rows cells, from SquareGrid (HexGrid);
+// std::invalid_argument for a size that no maze has (too few cells, an even hexagonal column
+// count, more positions than a layout ever makes).
+MazeLayout CheckedSquareGrid(int cols, int rows);
+MazeLayout CheckedHexGrid(int cols, int rows);
 
 // Square grids: cols, rows >= 2; lastCol = 2 * cols, lastRow = 2 * rows. Carving refuses a grid,
 // sizes or stack that do not fit each other with std::invalid_argument (the game never passes

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "maze/cells.h"
 #include "maze/depth_first.h"
 #include "maze/maze.h"
 
@@ -17,16 +18,22 @@ struct SquareShape {
 
 }  // namespace
 
-void CheckSquareGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepStack& stack,
-                     int cols, int rows) {
-  if (cols < 2 || rows < 2 || cols > kMaxGridSide || rows > kMaxGridSide) {
+MazeLayout CheckedSquareGrid(int cols, int rows) {
+  MazeLayout sizes;
+  if (cols < 2 || rows < 2 || !SquareGrid(cols, rows, sizes)) {
     throw std::invalid_argument("square grids need at least 2 columns and 2 rows");
   }
-  if (lastCol != 2 * cols || lastRow != 2 * rows || grid.LastCol() != lastCol ||
+  return sizes;
+}
+
+void CheckSquareGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepStack& stack,
+                     int cols, int rows) {
+  const MazeLayout sizes = CheckedSquareGrid(cols, rows);
+  if (lastCol != sizes.lastCol || lastRow != sizes.lastRow || grid.LastCol() != lastCol ||
       grid.LastRow() != lastRow) {
     throw std::invalid_argument("square grid does not match its columns and rows");
   }
-  if (stack.size() < static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows)) {
+  if (stack.size() < static_cast<std::size_t>(sizes.cellCount)) {
     throw std::invalid_argument("step stack smaller than the number of cells");
   }
 }
@@ -34,14 +41,14 @@ void CheckSquareGrid(const ByteGrid& grid, int lastCol, int lastRow, const StepS
 void CarveSquareMaze(ByteGrid& grid, int lastCol, int lastRow, StepStack& stack, int cols, int rows,
                      const SeedDigits& seed, const StartupTables& tables) {
   CheckSquareGrid(grid, lastCol, lastRow, stack, cols, rows);
-  std::fill_n(grid.Data(), static_cast<std::size_t>(grid.Rows()) * grid.Cols(), 0);
+  std::fill_n(grid.Data(), static_cast<std::size_t>(grid.Rows()) * grid.Cols(), kGridSolid);
   CarvingGenerator gen(seed);
   const int x = 2 * gen.SquareIndex(cols) + 1;  // the column is drawn first
   const int y = 2 * gen.SquareIndex(rows) + 1;
-  grid(y, x) = 2;
+  grid(y, x) = kGridOpen;
   detail::CarveFrom<SquareShape>(grid, lastCol, lastRow, stack, gen, x, y, tables);
-  grid(0, 1) = 1;
-  grid(lastRow, lastCol - 1) = 2;
+  grid(0, 1) = kGridRoute;
+  grid(lastRow, lastCol - 1) = kGridOpen;
 }
 
 void ScoreSquareMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contactCount,

@@ -1,20 +1,12 @@
 // The solution path and the walked trail, drawn as lines at the height of the wall tops.
 #include "render/marks.h"
 
+#include "maze/cells.h"
+
 namespace tessary {
 namespace {
 
-constexpr int kHintColor = 15;
-constexpr int kTrailColor = 14;
-constexpr int kAbandonedColor = 13;
-
-// Grid values.
-constexpr std::uint8_t kSolid = 0;
-constexpr std::uint8_t kOnPath = 1;
-constexpr std::uint8_t kVisited = 1;
-constexpr std::uint8_t kAbandoned = 3;
-
-bool WasVisited(std::uint8_t v) { return v == kVisited || v == kAbandoned; }
+bool WasVisited(std::uint8_t v) { return v == kTrailVisited || v == kTrailAbandoned; }
 
 struct Cell {
   int row = 0;
@@ -45,7 +37,7 @@ int WayOn(const ByteGrid& grid, int rowLimit, const Steps& steps, const Cell& cu
           const Cell& previous) {
   for (int k = 0; k < steps.count; ++k) {
     const Cell w{current.row + steps.Row(k), current.col + steps.Col(k)};
-    if (grid.At(w.row, w.col) != kOnPath) continue;
+    if (grid.At(w.row, w.col) != kGridRoute) continue;
     const Cell n{w.row + steps.Row(k), w.col + steps.Col(k)};
     if (n.row == previous.row && n.col == previous.col) continue;
     if (n.row < rowLimit && !grid.Contains(n.row, n.col)) continue;
@@ -105,13 +97,13 @@ void DrawCellTrail(const Surface& surface, const ByteGrid& trail, const TrailLim
   if (!WasVisited(here)) return;
   for (int k = 0; k < steps.count; ++k) {
     const Cell w{cell.row + steps.Row(k), cell.col + steps.Col(k)};
-    if (trail.At(w.row, w.col) == kSolid) continue;
+    if (trail.At(w.row, w.col) == kTrailSolid) continue;
     if (w.row == 0) {
-      penColor = kTrailColor;
+      penColor = kPenTrail;
       DrawMarkLine(surface, entrance.x, entrance.y, x, y, view, penColor);
     } else if (w.row == limits.rowLimit) {
       if (arrived) {
-        penColor = kTrailColor;
+        penColor = kPenTrail;
         DrawMarkLine(surface, x, y, x, exitY, view, penColor);
       }
     } else {
@@ -121,7 +113,7 @@ void DrawCellTrail(const Surface& surface, const ByteGrid& trail, const TrailLim
       }
       const std::uint8_t there = trail.At(n.row, n.col);
       if (!WasVisited(there)) continue;
-      penColor = here == kVisited && there == kVisited ? kTrailColor : kAbandonedColor;
+      penColor = here == kTrailVisited && there == kTrailVisited ? kPenTrail : kPenAbandoned;
       double dx = 0;
       double dy = 0;
       half(k, w, dx, dy);
@@ -132,24 +124,11 @@ void DrawCellTrail(const Surface& surface, const ByteGrid& trail, const TrailLim
 
 }  // namespace
 
-PaletteScope::PaletteScope(const Surface& surface) : surface_(surface) {
-  if (surface_.usePalette && surface_.dc != nullptr) {
-    previous_ = surface_.dc->SelectPalette(surface_.palette, false);
-    surface_.dc->RealizePalette();
-  }
-}
-
-PaletteScope::~PaletteScope() {
-  if (surface_.usePalette && surface_.dc != nullptr) {
-    surface_.dc->SelectPalette(previous_, false);
-  }
-}
-
 void DrawSquareHint(const Surface& surface, int rowLimit, const ByteGrid& grid,
                     const Projection& view, const StartupTables& tables, int& penColor) {
   const PaletteScope palette(surface);
   const Steps steps = SquareSteps(tables);
-  penColor = kHintColor;
+  penColor = kPenHint;
   // From the middle of the far border wall at the entrance to the first cell's centre.
   DrawMarkLine(surface, 0.625, 0.25 / 2, 0.625, 1.25 / 2, view, penColor);
   // One cell is one maze unit: a step moves the centre by the direction's steps.
@@ -187,28 +166,14 @@ void DrawHexHint(const Surface& surface, int rowLimit, const ByteGrid& grid, con
   const PaletteScope palette(surface);
   const Steps steps = HexSteps(tables);
   const double s3 = tables.mSqrt3;
-  penColor = kHintColor;
+  penColor = kPenHint;
   // From the outer edge of the far border down to the first cell's centre.
   DrawMarkLine(surface, 1, 0, 1, s3 / 2, view, penColor);
   WalkHint(surface, rowLimit, grid, view, steps, Cell{2, 3}, 1, s3 / 2, penColor,
            [&](int, const Cell& current, const Cell& n, double& x, double& y) {
-             const double side = n.col > current.col ? 1 : -1;
-             switch (n.row - current.row) {
-               case -4:
-                 y -= s3;
-                 break;
-               case -2:
-                 x += side * (3.0 / 2);
-                 y -= s3 / 2;
-                 break;
-               case 2:
-                 x += side * (3.0 / 2);
-                 y += s3 / 2;
-                 break;
-               default:
-                 y += s3;
-                 break;
-             }
+             const CentreStep step = HexCentreStep(n.row - current.row, n.col > current.col, s3);
+             x += step.dx;
+             y += step.dy;
            });
 }
 
@@ -229,23 +194,10 @@ void DrawHexTrail(const Surface& surface, int colLimit, int rowLimit, const Byte
       // middle of the edge between two cells.
       DrawCellTrail(surface, trail, limits, steps, view, arrived, penColor, Cell{row, col}, x, y,
                     MazePoint{1, 0}, y + s3 / 2, [&](int, const Cell& w, double& dx, double& dy) {
-                      const double side = w.col > col ? 1 : -1;
-                      switch (w.row - row) {
-                        case -2:
-                          dy = -(s3 / 2);
-                          break;
-                        case -1:
-                          dx = side * (3.0 / 4);
-                          dy = -(s3 / 4);
-                          break;
-                        case 1:
-                          dx = side * (3.0 / 4);
-                          dy = s3 / 4;
-                          break;
-                        default:
-                          dy = s3 / 2;
-                          break;
-                      }
+                      // Half way to the neighbour's centre, two grid rows per wall position.
+                      const CentreStep step = HexCentreStep(2 * (w.row - row), w.col > col, s3);
+                      dx = step.dx / 2;
+                      dy = step.dy / 2;
                     });
     }
     alternate = !alternate;

@@ -21,18 +21,4 @@ void DrawHexHint(const Surface& surface, int rowLimit, const ByteGrid& grid, con
 void DrawHexTrail(const Surface& surface, int colLimit, int rowLimit, const ByteGrid& trail,
                   const Projection& view, const StartupTables& tables, bool arrived, int& penColor);
 
-// Selects the game palette into the surface's device context and realizes it, when the surface
-// uses it; restores the previous one when it goes. One covers a whole drawing step.
-class PaletteScope {
- public:
-  explicit PaletteScope(const Surface& surface);
-  ~PaletteScope();
-  PaletteScope(const PaletteScope&) = delete;
-  PaletteScope& operator=(const PaletteScope&) = delete;
-
- private:
-  const Surface& surface_;
-  gdi::HPALETTE previous_ = 0;
-};
-
 }  // namespace tessary

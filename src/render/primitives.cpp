@@ -121,4 +121,17 @@ void DrawMarkLine(const Surface& surface, double x1, double y1, double x2, doubl
   dc.DeleteObject(pen);
 }
 
+PaletteScope::PaletteScope(const Surface& surface) : surface_(surface) {
+  if (surface_.usePalette && surface_.dc != nullptr) {
+    mOldPalette = surface_.dc->SelectPalette(surface_.palette, false);
+    surface_.dc->RealizePalette();
+  }
+}
+
+PaletteScope::~PaletteScope() {
+  if (surface_.usePalette && surface_.dc != nullptr) {
+    surface_.dc->SelectPalette(mOldPalette, false);
+  }
+}
+
 }  // namespace tessary

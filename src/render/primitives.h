@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "maze/tables.h"
 #include "platform/gdi.h"
+#include "render/colors.h"
 
 namespace tessary {
 
@@ -61,5 +61,19 @@ void DrawTriangle(const Surface& surface, const Projection& view, double x1, dou
 // A line two pixels wide between two floor points lifted to z = 2, in colour penColor.
 void DrawMarkLine(const Surface& surface, double x1, double y1, double x2, double y2,
                   const Projection& view, int penColor);
+
+// Selects the game palette into the surface's device context and realizes it, when the surface
+// uses it; restores the previous one when it goes. One covers a whole drawing step.
+class PaletteScope {
+ public:
+  explicit PaletteScope(const Surface& surface);
+  ~PaletteScope();
+  PaletteScope(const PaletteScope&) = delete;
+  PaletteScope& operator=(const PaletteScope&) = delete;
+
+ private:
+  const Surface& surface_;
+  gdi::HPALETTE mOldPalette = 0;  // the palette the scope replaced
+};
 
 }  // namespace tessary

@@ -114,7 +114,7 @@ TEST(SceneStop, StopDuringARowStepLeavesTheWindowAsTheResizeLeftIt) {
       bool posted = false;
       recorder.onStep = [&](std::size_t, HeadlessHost& host) {
         // The third wall row of the drawing.
-        if (!posted && game.form.mPhase == 4 && game.form.mScanRow >= 3) {
+        if (!posted && game.form.mPhase == 4 && game.form.mScene.mScanRow >= 3) {
           posted = true;
           if (stop == Stop::TooSmall) {
             host.PostResize(kDefaultWidth, 40);  // 600 twips: less than three prompt heights
@@ -189,8 +189,9 @@ TEST(SceneLayout, StyleChangedWhileMinimisedGetsAMazeOfItsShape) {
   game.host.RunUntilIdle();
 
   const frmTessary& f = game.form;
-  EXPECT_EQ(f.mLastRow, 4 * f.mRows);
-  EXPECT_EQ(f.mLastCol, 8 * (f.mCols / 2) + 6);
+  const MazeLayout hexGrid = CheckedHexGrid(f.mCols, f.mRows);
+  EXPECT_EQ(f.mLastRow, hexGrid.lastRow);
+  EXPECT_EQ(f.mLastCol, hexGrid.lastCol);
   EXPECT_EQ(f.mGrid.LastRow(), f.mLastRow);
   EXPECT_EQ(f.mGrid.LastCol(), f.mLastCol);
   EXPECT_EQ(f.mTrail(2, 3), 1);

@@ -36,7 +36,7 @@ class StepRecorder {
     dc.ClearLog();
     game.host.SetYieldHook([this](int, HeadlessHost& host) {
       const frmTessary& f = game_.form;
-      StepRecord record{f.mPhase, f.mScanRow, f.mScanCol, f.mScanBand, f.mScanY, host.Dc().Log()};
+      StepRecord record{f.mPhase, f.mScene.mScanRow, f.mScene.mScanCol, f.mScene.mScanBand, f.mScene.mScanY, host.Dc().Log()};
       host.Dc().ClearLog();
       steps.push_back(std::move(record));
       if (onStep) onStep(steps.size() - 1, host);
@@ -88,7 +88,7 @@ inline std::vector<gdi::POINT> Projected(HeadlessGame& game,
 }
 
 inline gdi::COLORREF Rgb(HeadlessGame& game, int colorIndex) {
-  return game.form.mTables.mColors[static_cast<std::size_t>(colorIndex)];
+  return game.form.mColors[static_cast<std::size_t>(colorIndex)];
 }
 
 // The colour at a pixel as (r, g, b), for readable failures.

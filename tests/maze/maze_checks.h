@@ -10,6 +10,7 @@
 
 #include "maze/carving_generator.h"
 #include "maze/grid.h"
+#include "maze/maze.h"
 
 namespace tessary::testing_support {
 
@@ -38,11 +39,12 @@ struct Geometry {
 
 inline Geometry SquareGeometry(int cols, int rows) {
   Geometry g;
+  const MazeLayout sizes = CheckedSquareGrid(cols, rows);
   g.cols = cols;
   g.rows = rows;
-  g.lastCol = 2 * cols;
-  g.lastRow = 2 * rows;
-  g.cellCount = cols * rows;
+  g.lastCol = sizes.lastCol;
+  g.lastRow = sizes.lastRow;
+  g.cellCount = sizes.cellCount;
   g.first = {1, 1};
   g.last = {g.lastRow - 1, g.lastCol - 1};
   g.entrance = {0, 1};
@@ -53,11 +55,12 @@ inline Geometry SquareGeometry(int cols, int rows) {
 inline Geometry HexGeometry(int cols, int rows) {
   Geometry g;
   g.hex = true;
+  const MazeLayout sizes = CheckedHexGrid(cols, rows);
   g.cols = cols;
   g.rows = rows;
-  g.lastCol = 8 * (cols / 2) + 6;
-  g.lastRow = 4 * rows;
-  g.cellCount = cols * rows - cols / 2;
+  g.lastCol = sizes.lastCol;
+  g.lastRow = sizes.lastRow;
+  g.cellCount = sizes.cellCount;
   g.first = {2, 3};
   g.last = {g.lastRow - 2, g.lastCol - 3};
   g.entrance = {0, 3};

@@ -104,7 +104,7 @@ TEST_F(PrimitiveTest, ColoursComeFromTheColourTableWithoutThePalette) {
   EXPECT_EQ(dc.PixelAt(15, 15), 0xFFFFFF00u);
   const POINT tri[3] = {{30, 10}, {40, 10}, {30, 20}};
   FillTriangle(surface, tri, 7);
-  EXPECT_EQ(dc.Log()[1].color, tables.mColors[7]);
+  EXPECT_EQ(dc.Log()[1].color, colors[7]);
   EXPECT_EQ(dc.PixelAt(31, 11), gdi::ToPixel(gdi::RGB(137, 137, 137)));
   FillTriangle(surface, tri, 16);
   EXPECT_EQ(dc.PixelAt(31, 11), 0xFF000000u);
@@ -135,7 +135,7 @@ TEST_F(PrimitiveTest, PaletteDisplayDrawsThroughTheGamePalette) {
       FillQuad(surface, quad, index);
       EXPECT_EQ(dc.Log().back().color, gdi::PALETTEINDEX(index));
       // 17 is past the palette's 16 entries and gives entry 0.
-      EXPECT_EQ(dc.PixelAt(12, 12), gdi::ToPixel(tables.mColors[index == 17 ? 0 : index]));
+      EXPECT_EQ(dc.PixelAt(12, 12), gdi::ToPixel(colors[index == 17 ? 0 : index]));
     }
   }
   FillQuad(surface, quad, 14);  // the default palette is back: entry 0, black

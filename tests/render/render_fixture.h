@@ -7,6 +7,7 @@
 
 #include "maze/tables.h"
 #include "platform/gdi.h"
+#include "render/colors.h"
 #include "render/primitives.h"
 
 namespace tessary {
@@ -21,7 +22,8 @@ class RenderTest : public ::testing::Test {
     BuildStartupTables(tables);
     dc.SetLogging(true);
     surface.dc = &dc;
-    surface.colors = &tables.mColors;
+    BuildColorTable(colors);
+    surface.colors = &colors;
     surface.base = 300;
     // Straight from above, 40 pixels per unit.
     view.mazeWidth = 6;
@@ -36,7 +38,7 @@ class RenderTest : public ::testing::Test {
 
   // Draws through the game palette from here on; colours in the log then read as indices.
   void UseGamePalette() {
-    surface.palette = dc.CreatePalette(BuildGamePalette(tables.mColors));
+    surface.palette = dc.CreatePalette(BuildGamePalette(colors));
     ASSERT_NE(surface.palette, 0u);
     surface.usePalette = true;
   }
@@ -74,6 +76,7 @@ class RenderTest : public ::testing::Test {
   }
 
   StartupTables tables;
+  ColorTable colors{};
   gdi::DeviceContext dc;
   Surface surface;
   Projection view;

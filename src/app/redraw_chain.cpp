@@ -1,21 +1,14 @@
-// What both scene routines share: the layout step, the yield between steps, the finish.
+// The redraw chain: the scene routines of both styles, the layout step, the yield between
+// steps, the finish.
 #include <algorithm>
 #include <cmath>
 
 #include "app/frm_tessary.h"
+#include "maze/cells.h"
 #include "maze/layout.h"
 #include "render/marks.h"
 
 namespace tessary {
-namespace {
-
-constexpr char kPromptSquare[] = "使用方向键走动！";
-constexpr char kPromptHex[] =
-    "使用Home(左上)、End(左下)、PgUp(右上)、PgDn(右下)、上箭头(向上)、下箭头(向下)键走动。";
-constexpr char kPromptArrived[] = "祝贺走出迷宫！";
-
-}  // namespace
-
 Projection frmTessary::CurrentProjection() const {
   Projection view;
   view.mazeWidth = mMazeWidth;
@@ -34,7 +27,7 @@ Surface frmTessary::CurrentSurface() {
   surface.dc = &host_.Dc();
   surface.usePalette = mUsePalette;
   surface.palette = mPalette;
-  surface.colors = &mTables.mColors;
+  surface.colors = &mColors;
   surface.base = host_.InnerHeightPixels() -
                  host_.PromptHeightTwips() / static_cast<double>(host_.TwipsPerPixel());
   return surface;
@@ -45,17 +38,7 @@ bool frmTessary::WindowTooSmall() const {
   return 3LL * host_.PromptHeightTwips() > static_cast<long long>(host_.InnerHeightTwips());
 }
 
-void frmTessary::SelectGamePalette() {
-  if (!mUsePalette) return;
-  gdi::DeviceContext& dc = host_.Dc();
-  mOldPalette = dc.SelectPalette(mPalette, false);
-  dc.RealizePalette();
-}
-
-void frmTessary::RestorePalette() {
-  if (!mUsePalette) return;
-  host_.Dc().SelectPalette(mOldPalette, false);
-}
+void frmTessary::ReadTilt() { mTilt = 90.0 - host_.TiltValue(); }
 
 // The trail of a fresh walk: 2 where the maze is open, 0 where it is solid.
 void frmTessary::ResetTrail() {
@@ -70,7 +53,8 @@ void frmTessary::ResetTrail() {
   std::uint8_t* trail = mTrail.Data();
   const std::size_t count =
       static_cast<std::size_t>(mGrid.Rows()) * static_cast<std::size_t>(mGrid.Cols());
-  for (std::size_t i = 0; i < count; ++i) trail[i] = grid[i] != 0 ? 2 : 0;
+  for (std::size_t i = 0; i < count; ++i)
+    trail[i] = grid[i] != kGridSolid ? kTrailOpen : kTrailSolid;
 }
 
 // The player on the first cell, below the entrance, marked as visited.
@@ -86,7 +70,7 @@ void frmTessary::ResetPlayer(bool hex) {
     mPlayerX = 1.25 / 2;
     mPlayerY = 1.25 / 2;
   }
-  if (mTrail.Contains(mPlayerRow, mPlayerCol)) mTrail(mPlayerRow, mPlayerCol) = 1;
+  if (mTrail.Contains(mPlayerRow, mPlayerCol)) mTrail(mPlayerRow, mPlayerCol) = kTrailVisited;
 }
 
 // Phase 0 of both scenes: a new maze when one is due, the projection when a redraw is due.
@@ -122,7 +106,7 @@ bool frmTessary::LayoutStep(bool hex) {
     mLastCol = layout.lastCol;
     mLastRow = layout.lastRow;
     mCellCount = layout.cellCount;
-    mTilt = 90 - host_.TiltValue();
+    ReadTilt();
 
     mGrid.Reallocate(mLastRow, mLastCol);
     mTrail.Reallocate(mLastRow, mLastCol);
@@ -142,35 +126,63 @@ bool frmTessary::LayoutStep(bool hex) {
 
   if (mRedraw) {
     host_.ClearWindow();
-    const double s = mTables.mSqrt3;
-    const double angle = mTilt * (std::atan(1.0) / 45);
-    mSinTilt = std::sin(angle);
-    mCosTilt = std::cos(angle);
-    if (hex) {
-      mMazeWidth = ((mCols - 1) * 3) / 2.0 + 2 + 0.25 / s;
-      mMazeHeight = mRows * s + 0.25;
-    } else {
-      mMazeWidth = mCols + 0.25;
-      mMazeHeight = mRows + 0.25;
-    }
     const double tpp = host_.TwipsPerPixel();
-    const double W = mMazeWidth;
-    const double H = mMazeHeight;
-    // A drawing area less than a pixel across or down (a window narrower than the tilt bar)
-    // gets a scale of 0 rather than a negative one: everything then falls on one line and
-    // nothing is filled.
-    const double w = host_.InnerWidthPixels() - host_.TiltWidthTwips() / tpp;
-    mScaleX = std::max(w - 1, 0.0) / ((W / (W - 2)) * W);
-    mShiftX = (2 / (W - 2)) * (W / 2);
-    const double h = host_.InnerHeightPixels() - host_.PromptHeightTwips() / tpp;
-    mScaleY = std::max(h - 1, 0.0) / std::sqrt(H * H + 4);
-    mViewDistance = H > W ? H : W;
+    const Projection view = SceneProjection(
+        hex, mCols, mRows, mTilt, host_.InnerWidthPixels() - host_.TiltWidthTwips() / tpp,
+        host_.InnerHeightPixels() - host_.PromptHeightTwips() / tpp, mTables.mSqrt3);
+    mMazeWidth = view.mazeWidth;
+    mShiftX = view.shiftX;
+    mMazeHeight = view.mazeHeight;
+    mScaleX = view.scaleX;
+    mScaleY = view.scaleY;
+    mCosTilt = view.cosTilt;
+    mSinTilt = view.sinTilt;
+    mViewDistance = view.viewDistance;
     mRedraw = false;
   }
 
   if (mPhase != kPhaseLayout) return false;
   mPhase = 1;
   return YieldAndContinue(false);
+}
+
+bool frmTessary::RunSquareScene() {
+  mDrawingHex = false;
+  switch (mPhase) {
+    case kPhaseLayout:
+      return LayoutStep(false);
+    case 1:
+    case kPhaseRows:
+      return SceneStep(false);
+    default:
+      host_.DoEvents();
+      return false;
+  }
+}
+
+bool frmTessary::RunHexScene() {
+  mDrawingHex = true;
+  switch (mPhase) {
+    case kPhaseLayout:
+      return LayoutStep(true);
+    case 1:
+    case 2:
+    case 3:
+    case kPhaseRows:
+      return SceneStep(true);
+    default:
+      host_.DoEvents();
+      return false;
+  }
+}
+
+bool frmTessary::SceneStep(bool hex) {
+  const bool rowStep = mPhase == kPhaseRows;
+  const Surface surface = CurrentSurface();
+  const Projection view = CurrentProjection();
+  mPhase = hex ? HexSceneStep(mPhase, mScene, mGrid, surface, view, mTables)
+               : SquareSceneStep(mPhase, mScene, mGrid, surface, view);
+  return YieldAndContinue(rowStep);
 }
 
 bool frmTessary::YieldAndContinue(bool rowStep) {

@@ -1,0 +1,156 @@
+// The walls of the hexagonal scene, one grid row per step, by the row's band (row modulo 4).
+#include "render/scene.h"
+
+#include "maze/cells.h"
+#include "render/blocks.h"
+
+namespace tessary {
+namespace {
+
+// Places within a period of eight grid columns, and what stands there in each band.
+constexpr int kPeriodColumns = 8;
+constexpr double kPeriodWidth = 3;
+
+// The colours of the pieces, by where they stand on a cell.
+constexpr int kTopSideColor = 7;  // the far side of a cell
+constexpr int kUpperLeftSideColor = 4;
+constexpr int kUpperRightSideColor = 10;
+constexpr int kLowerLeftSideColor = 10;
+constexpr int kLowerRightSideColor = 4;
+constexpr int kUpperLeftJointColor = 8;
+constexpr int kUpperRightJointColor = 5;
+constexpr int kLeftJointColor = 5;
+constexpr int kRightJointColor = 8;
+
+// The pieces one pass over a grid row carries along: joints in the step's own copy of the joint
+// table, tiles in the work table. Each is placed at the row's left end and moved a period right
+// each time the place number comes back to 0.
+class RowPass {
+ public:
+  RowPass(const MazePoint (&joints)[4][3], const MazePoint (&tiles)[6][4], MazePoint (&work)[6][4],
+          double y)
+      : jointTemplate_(joints), tileTemplate_(tiles), work_(work), y_(y) {}
+
+  MazePoint (&Joint(int j))[3] {
+    for (int c = 0; c < 3; ++c) {
+      joints_[j][c] = {jointTemplate_[j][c].x, jointTemplate_[j][c].y + y_};
+    }
+    placedJoints_[jointCount_++] = j;
+    return joints_[j];
+  }
+  MazePoint (&Tile(int slot))[4] {
+    for (int c = 0; c < 4; ++c) {
+      work_[slot][c] = {tileTemplate_[slot][c].x, tileTemplate_[slot][c].y + y_};
+    }
+    placedTiles_[tileCount_++] = slot;
+    return work_[slot];
+  }
+  void NextPeriod() {
+    for (int i = 0; i < jointCount_; ++i) {
+      for (MazePoint& p : joints_[placedJoints_[i]]) p.x += kPeriodWidth;
+    }
+    for (int i = 0; i < tileCount_; ++i) {
+      for (MazePoint& p : work_[placedTiles_[i]]) p.x += kPeriodWidth;
+    }
+  }
+
+ private:
+  const MazePoint (&jointTemplate_)[4][3];
+  const MazePoint (&tileTemplate_)[6][4];
+  MazePoint (&work_)[6][4];
+  double y_;
+  MazePoint joints_[4][3]{};
+  int placedJoints_[4]{};
+  int placedTiles_[6]{};
+  int jointCount_ = 0;
+  int tileCount_ = 0;
+};
+
+}  // namespace
+
+void DrawHexWallRow(SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
+                    const Projection& view) {
+  const int lastCol = grid.LastCol();
+  int& col = cursor.mScanCol;
+  const auto solid = [&] { return grid(cursor.mScanRow, col) == kGridSolid; };
+  // Runs one pass along the row, handing each column's place k (0 to 7) to handle.
+  const auto scan = [&](RowPass& pass, auto&& handle) {
+    int k = 0;
+    for (col = 0; col <= lastCol; ++col) {
+      handle(k);
+      if (++k == kPeriodColumns) {
+        k = 0;
+        pass.NextPeriod();
+      }
+    }
+  };
+  const auto triangle = [&](const MazePoint(&joint)[3], bool sidesOnly, int color) {
+    DrawTriangleBlock(surface, view, joint, sidesOnly, color);
+  };
+  const auto front = [&](const MazePoint(&tile)[4], int color) {
+    if (solid()) DrawBlockFront(surface, view, tile, color);
+  };
+
+  switch (cursor.mScanBand) {
+    case 0: {  // the top sides of the even cells and the joints at their upper vertices
+      RowPass sides(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, cursor.mScanY);
+      auto& j1 = sides.Joint(1);
+      auto& j2 = sides.Joint(2);
+      scan(sides, [&](int k) {
+        if (k == 2) triangle(j1, true, kUpperLeftJointColor);
+        if (k == 4) triangle(j2, true, kUpperRightJointColor);
+      });
+      RowPass fronts(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, cursor.mScanY);
+      auto& f1 = fronts.Joint(1);
+      auto& f2 = fronts.Joint(2);
+      auto& top = fronts.Tile(2);
+      scan(fronts, [&](int k) {
+        if (k == 2) triangle(f1, false, kUpperLeftJointColor);
+        if (k == 3) front(top, kTopSideColor);
+        if (k == 4) triangle(f2, false, kUpperRightJointColor);
+      });
+      break;
+    }
+    case 1: {  // the upper slanted sides of the even cells
+      RowPass pass(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, cursor.mScanY);
+      auto& left = pass.Tile(1);
+      auto& right = pass.Tile(3);
+      scan(pass, [&](int k) {
+        if (k == 1) front(left, kUpperLeftSideColor);
+        if (k == 5) front(right, kUpperRightSideColor);
+      });
+      break;
+    }
+    case 2: {  // the top sides of the odd cells and the joints at the even cells' sides
+      RowPass sides(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, cursor.mScanY);
+      auto& j0 = sides.Joint(0);
+      auto& j3 = sides.Joint(3);
+      scan(sides, [&](int k) {
+        if (k == 0) triangle(j0, true, kLeftJointColor);
+        if (k == 6) triangle(j3, true, kRightJointColor);
+      });
+      RowPass fronts(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, cursor.mScanY);
+      auto& f0 = fronts.Joint(0);
+      auto& f3 = fronts.Joint(3);
+      auto& top = fronts.Tile(4);
+      scan(fronts, [&](int k) {
+        if (k == 0) triangle(f0, false, kLeftJointColor);
+        if (k == 6) triangle(f3, false, kRightJointColor);
+        if (k == 7) front(top, kTopSideColor);
+      });
+      break;
+    }
+    default: {  // band 3: the lower slanted sides of the even cells
+      RowPass pass(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, cursor.mScanY);
+      auto& left = pass.Tile(0);
+      auto& right = pass.Tile(5);
+      scan(pass, [&](int k) {
+        if (k == 1) front(left, kLowerLeftSideColor);
+        if (k == 5) front(right, kLowerRightSideColor);
+      });
+      break;
+    }
+  }
+}
+
+}  // namespace tessary

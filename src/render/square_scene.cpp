@@ -1,0 +1,104 @@
+// The square scene: the floor in one step, then one pair of grid rows of walls per step.
+#include "render/scene.h"
+
+#include "maze/cells.h"
+#include "render/blocks.h"
+
+namespace tessary {
+namespace {
+
+constexpr int kFloorColor = 6;
+constexpr int kFrontColor = 7;
+
+constexpr std::uint8_t kPhaseFloor = 1;
+
+// Template slots of the square style.
+constexpr int kPost = 0;
+constexpr int kHorizontalWall = 1;
+constexpr int kVerticalWall = 3;
+
+void SetTile(MazePoint (&tile)[4], double x0, double y0, double x1, double y1) {
+  tile[0] = {x0, y0};
+  tile[1] = {x1, y0};
+  tile[2] = {x1, y1};
+  tile[3] = {x0, y1};
+}
+
+// A template tile moved down to the row being drawn.
+void PlaceTile(MazePoint (&tile)[4], const MazePoint (&from)[4], double dy) {
+  for (int c = 0; c < 4; ++c) tile[c] = {from[c].x, from[c].y + dy};
+}
+
+void MoveRight(MazePoint (&tile)[4], double dx) {
+  for (MazePoint& p : tile) p.x += dx;
+}
+
+void DrawFloor(SceneCursor& cursor, const Surface& surface, const Projection& view) {
+  SetTile(cursor.mTileTemplate[kPost], 0, 0, 0.25, 0.25);
+  SetTile(cursor.mTileTemplate[kHorizontalWall], 0.25, 0, 1, 0.25);
+  SetTile(cursor.mTileTemplate[kVerticalWall], 0, 0.25, 0.25, 1);
+  MazePoint(&floor)[4] = cursor.mTileWork[0];
+  SetTile(floor, 0, 0, view.mazeWidth, view.mazeHeight);
+  DrawQuad(surface, view, floor[0].x, floor[0].y, 0, floor[1].x, floor[1].y, 0, floor[2].x,
+           floor[2].y, 0, floor[3].x, floor[3].y, 0, kFloorColor);
+  cursor.mScanY = 0;
+  cursor.mScanRow = 0;
+}
+
+// One even grid row (posts and horizontal wall pieces) and the odd row nearer the viewer
+// (vertical wall pieces). In each row every side face is painted before any front face, so that
+// fronts and tops cover the sides of their neighbours.
+void DrawRowPair(SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
+                 const Projection& view) {
+  const int lastCol = grid.LastCol();
+  int& row = cursor.mScanRow;
+  int& col = cursor.mScanCol;
+  MazePoint(&post)[4] = cursor.mTileWork[kPost];
+  MazePoint(&horizontal)[4] = cursor.mTileWork[kHorizontalWall];
+  MazePoint(&vertical)[4] = cursor.mTileWork[kVerticalWall];
+
+  PlaceTile(post, cursor.mTileTemplate[kPost], cursor.mScanY);
+  for (col = 0; col <= lastCol; col += 2) {
+    if (grid(row, col) == kGridSolid) DrawBlockSides(surface, view, post);
+    MoveRight(post, 1);
+  }
+  PlaceTile(post, cursor.mTileTemplate[kPost], cursor.mScanY);
+  PlaceTile(horizontal, cursor.mTileTemplate[kHorizontalWall], cursor.mScanY);
+  for (col = 0; col <= lastCol; ++col) {
+    MazePoint(&tile)[4] = col % 2 == 0 ? post : horizontal;
+    if (grid(row, col) == kGridSolid) DrawBlockFront(surface, view, tile, kFrontColor);
+    MoveRight(tile, 1);
+  }
+  ++row;
+
+  if (row <= grid.LastRow()) {
+    PlaceTile(vertical, cursor.mTileTemplate[kVerticalWall], cursor.mScanY);
+    for (col = 0; col <= lastCol; col += 2) {
+      if (grid(row, col) == kGridSolid) DrawBlockSides(surface, view, vertical);
+      MoveRight(vertical, 1);
+    }
+    PlaceTile(vertical, cursor.mTileTemplate[kVerticalWall], cursor.mScanY);
+    for (col = 0; col <= lastCol; col += 2) {
+      if (grid(row, col) == kGridSolid) DrawBlockFront(surface, view, vertical, kFrontColor);
+      MoveRight(vertical, 1);
+    }
+    ++row;
+  }
+  cursor.mScanY += 1;
+}
+
+}  // namespace
+
+std::uint8_t SquareSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
+                             const Surface& surface, const Projection& view) {
+  const PaletteScope palette(surface);
+  if (phase == kPhaseFloor) {
+    DrawFloor(cursor, surface, view);
+    return kPhaseRows;
+  }
+  if (cursor.mScanRow > grid.LastRow()) return kPhaseIdle;
+  DrawRowPair(cursor, grid, surface, view);
+  return kPhaseRows;
+}
+
+}  // namespace tessary
