@@ -128,7 +128,6 @@ class HeadlessHost final : public Host {
   // 2 an event delivered inside a yield of the drawing it started, and so on.
   int DeliveryDepth() const { return deliveryDepth_; }
   int MaxDeliveryDepth() const { return maxDeliveryDepth_; }
-  void ResetMaxDeliveryDepth() { maxDeliveryDepth_ = deliveryDepth_; }
 
   bool Ended() const { return ended_; }    // EndProgram was called
   bool Closed() const { return closed_; }  // the window was closed

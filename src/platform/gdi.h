@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/pixels.h"
+
 namespace gdi {
 
 // A colour reference as the drawing calls take it: 0x00BBGGRR for an RGB value, or
@@ -23,18 +25,10 @@ constexpr int GetRValue(COLORREF c) { return static_cast<int>(c & 0xFF); }
 constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
 
-// One framebuffer pixel: 0xFFRRGGBB, the layout of QImage::Format_RGB32.
-using Pixel = std::uint32_t;
 constexpr Pixel ToPixel(COLORREF rgb) {
   return 0xFF000000u | (static_cast<Pixel>(GetRValue(rgb)) << 16) |
          (static_cast<Pixel>(GetGValue(rgb)) << 8) | static_cast<Pixel>(GetBValue(rgb));
 }
-
-struct POINT {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  friend bool operator==(const POINT&, const POINT&) = default;
-};
 
 // Device capability indices.
 constexpr int BITSPIXEL = 12;
@@ -148,9 +142,9 @@ class DeviceContext {
   const std::vector<Operation>& Log() const;
   void ClearLog();
 
+ private:
   struct Impl;  // object table, palettes, pen state, log
 
- private:
   int width_ = 0;
   int height_ = 0;
   COLORREF background_ = RGB(240, 240, 240);

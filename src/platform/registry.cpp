@@ -53,8 +53,6 @@ MemoryRegistry::Key& MemoryRegistry::MakeKey(HKEY root, std::string_view path) {
   return keys_[KeyId{root, lower}];
 }
 
-void MemoryRegistry::CreateKey(HKEY root, std::string_view path) { MakeKey(root, path); }
-
 void MemoryRegistry::SetString(HKEY root, std::string_view path, std::string_view name,
                                std::string_view text) {
   std::vector<BYTE> data(text.begin(), text.end());

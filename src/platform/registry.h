@@ -84,8 +84,6 @@ class MemoryRegistry final : public Registry {
                         DWORD* dataSize) override;
   LONG RegCloseKey(HKEY key) override;
 
-  // Creates the key and every key above it.
-  void CreateKey(HKEY root, std::string_view path);
   // A string value, stored with its terminating zero.
   void SetString(HKEY root, std::string_view path, std::string_view name, std::string_view text);
   void SetDword(HKEY root, std::string_view path, std::string_view name, DWORD value);
