@@ -101,6 +101,7 @@ class frmTessary {
   // One step of the chain, chosen by mPhase; returns true when the chain goes on.
   bool RunSquareScene();
   bool RunHexScene();
+  bool RunStyleScene(bool hex);
   bool LayoutStep(bool hex);  // phase 0, shared by both scenes
   bool SceneStep(bool hex);   // the phases that draw, through the style's step function
   void FinishRun(bool hex);

@@ -48,25 +48,19 @@ void HeadlessHost::SetTiltGeometry(int leftTw, int topTw, int heightTw) {
 }
 
 void HeadlessHost::SetActionItemEnabled(int index, bool enabled) {
-  if (index >= 0 && index < static_cast<int>(actionEnabled.size())) {
-    actionEnabled[static_cast<std::size_t>(index)] = enabled;
-  }
+  if (bool* item = MenuItem(actionEnabled, index)) *item = enabled;
 }
 
 bool HeadlessHost::ActionItemEnabled(int index) const {
-  return index >= 0 && index < static_cast<int>(actionEnabled.size()) &&
-         actionEnabled[static_cast<std::size_t>(index)];
+  return MenuItem(actionEnabled, index) != nullptr && *MenuItem(actionEnabled, index);
 }
 
 void HeadlessHost::SetStyleItemChecked(int index, bool checked) {
-  if (index >= 0 && index < static_cast<int>(styleChecked.size())) {
-    styleChecked[static_cast<std::size_t>(index)] = checked;
-  }
+  if (bool* item = MenuItem(styleChecked, index)) *item = checked;
 }
 
 bool HeadlessHost::StyleItemChecked(int index) const {
-  return index >= 0 && index < static_cast<int>(styleChecked.size()) &&
-         styleChecked[static_cast<std::size_t>(index)];
+  return MenuItem(styleChecked, index) != nullptr && *MenuItem(styleChecked, index);
 }
 
 void HeadlessHost::EndProgram() {

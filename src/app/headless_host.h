@@ -152,6 +152,12 @@ class HeadlessHost final : public Host {
   std::vector<KeyRecord> keys;  // every delivered key, in order
 
  private:
+  // A menu's item by index; null for an index the menu does not have.
+  template <typename Items>
+  static auto MenuItem(Items& items, int index) -> decltype(&items[0]) {
+    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return nullptr;
+    return &items[static_cast<std::size_t>(index)];
+  }
   void DeliverKey(int keyCode);
   void MoveTiltBy(int delta);
 

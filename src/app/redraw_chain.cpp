@@ -146,34 +146,20 @@ bool frmTessary::LayoutStep(bool hex) {
   return YieldAndContinue(false);
 }
 
-bool frmTessary::RunSquareScene() {
-  mDrawingHex = false;
-  switch (mPhase) {
-    case kPhaseLayout:
-      return LayoutStep(false);
-    case 1:
-    case kPhaseRows:
-      return SceneStep(false);
-    default:
-      host_.DoEvents();
-      return false;
-  }
-}
+bool frmTessary::RunSquareScene() { return RunStyleScene(false); }
+bool frmTessary::RunHexScene() { return RunStyleScene(true); }
 
-bool frmTessary::RunHexScene() {
-  mDrawingHex = true;
-  switch (mPhase) {
-    case kPhaseLayout:
-      return LayoutStep(true);
-    case 1:
-    case 2:
-    case 3:
-    case kPhaseRows:
-      return SceneStep(true);
-    default:
-      host_.DoEvents();
-      return false;
+// The square scene draws in phases 1 and 4, the hexagonal one in 1 to 4; any other phase only
+// yields and ends the chain.
+bool frmTessary::RunStyleScene(bool hex) {
+  mDrawingHex = hex;
+  if (mPhase == kPhaseLayout) return LayoutStep(hex);
+  const bool drawing = mPhase == 1 || mPhase == kPhaseRows || (hex && mPhase < kPhaseRows);
+  if (!drawing) {
+    host_.DoEvents();
+    return false;
   }
+  return SceneStep(hex);
 }
 
 bool frmTessary::SceneStep(bool hex) {
