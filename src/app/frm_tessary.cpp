@@ -20,8 +20,7 @@ void frmTessary::Form_Load() {
   host_.SetStyleItemChecked(kStyleHex, false);
   host_.SetStyleItemChecked(kStyleSquare, true);
   // Hint and Clear wait for the first complete drawing.
-  host_.SetActionItemEnabled(kActionHint, false);
-  host_.SetActionItemEnabled(kActionClear, false);
+  DisableMazeItems();
 
   BuildStartupTables(mTables);
   BuildColorTable(mColors);
@@ -38,11 +37,14 @@ void frmTessary::Form_Resize() {
   if (mPhase == kPhaseClosing) return;
   host_.SetCaption(kAppTitle);
 
+  // Minimised or too small, the window shows no maze, so nothing may act on one: Hint and
+  // Clear wait for the next finished drawing, and the walking keys pass on.
   if (host_.IsMinimized()) {
     mMinimized = true;
     host_.ClearWindow();
     mPhase = kPhaseIdle;
     mRunning = false;
+    DisableMazeItems();
     return;
   }
   if (WindowTooSmall()) {
@@ -50,15 +52,13 @@ void frmTessary::Form_Resize() {
     host_.ClearWindow();
     mPhase = kPhaseIdle;
     mRunning = false;
+    DisableMazeItems();
+    LayoutControls();
     host_.SetPromptText(kPromptTooSmall);
     return;
   }
 
-  const int innerW = host_.InnerWidthTwips();
-  const int innerH = host_.InnerHeightTwips();
-  const int promptH = host_.PromptHeightTwips();
-  host_.SetTiltGeometry(innerW - host_.TiltWidthTwips(), 0, innerH - promptH);
-  host_.SetPromptGeometry(0, innerH - promptH, innerW);
+  LayoutControls();
 
   mRedraw = true;
   mPhase = kPhaseLayout;
@@ -74,6 +74,20 @@ void frmTessary::Form_Resize() {
   host_.Refresh();
 }
 
+// The prompt along the bottom of the inner area, full width; the tilt bar at the right above it.
+void frmTessary::LayoutControls() {
+  const int innerW = host_.InnerWidthTwips();
+  const int innerH = host_.InnerHeightTwips();
+  const int promptH = host_.PromptHeightTwips();
+  host_.SetTiltGeometry(innerW - host_.TiltWidthTwips(), 0, std::max(innerH - promptH, 0));
+  host_.SetPromptGeometry(0, innerH - promptH, innerW);
+}
+
+void frmTessary::DisableMazeItems() {
+  host_.SetActionItemEnabled(kActionHint, false);
+  host_.SetActionItemEnabled(kActionClear, false);
+}
+
 void frmTessary::Form_Paint() {
   if (mPhase == kPhaseClosing) return;
   // A minimised or too small window stays as the resize left it: cleared, nothing drawn.
@@ -83,8 +97,7 @@ void frmTessary::Form_Paint() {
     mRunning = false;
     return;
   }
-  host_.SetActionItemEnabled(kActionHint, false);
-  host_.SetActionItemEnabled(kActionClear, false);
+  DisableMazeItems();
   mRedraw = true;
   mPhase = kPhaseLayout;
   if (!mRunning) {

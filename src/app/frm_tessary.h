@@ -115,6 +115,8 @@ class frmTessary {
   bool mGridHex = false;     // the maze on hand was laid out for hexagonal cells
   bool mDrawingHex = false;  // the routine running the current step is the hexagonal one
   bool WindowTooSmall() const;
+  void LayoutControls();    // txtPrompt and vsrTilt placed in the inner area
+  void DisableMazeItems();  // Hint and Clear
   void EraseGameArrays();  // mGrid, mTrail and mStepStack, on closing
 
   Host& host_;

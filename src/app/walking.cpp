@@ -45,11 +45,12 @@ int KeyDirection(int keyCode, bool hex) {
 }  // namespace
 
 void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
-  // Only a finished drawing of a maze that is being walked takes keys.
+  // Only a finished drawing of a maze that is being walked takes keys; a minimised or too
+  // small window shows none.
   if (mPhase != kPhaseIdle || mHintShown || mArrived || mTrail.Empty()) return;
+  if (host_.IsMinimized() || WindowTooSmall()) return;
 
-  // The maze on hand decides; it has the checked style unless the style was changed while the
-  // window was too small to make the new maze.
+  // The maze on hand decides the keys, whatever style is checked.
   const bool hex = mGridHex;
   const int direction = KeyDirection(keyCode, hex);
   if (direction == kNotOurKey) return;

@@ -386,23 +386,60 @@ TEST(TooSmall, MinimisedBeforeTheFirstMazeStillGetsOneOnRestore) {
   ExpectFinished(game, kSquarePrompt);
 }
 
-TEST(TooSmall, AnExistingGameKeepsItsMazeAndItsWalk) {
+// Shrunk below three prompt heights, a finished game keeps its maze but shows none: the prompt
+// and the tilt bar move into the small window, Hint and Clear are disabled, and the walking
+// keys pass on to the focused control. Minimised likewise.
+TEST(TooSmall, AnExistingGameKeepsItsMazeButTakesNoInput) {
+  for (const bool minimise : {false, true}) {
+    SCOPED_TRACE(minimise ? "minimised" : "too small");
+    HeadlessGame game;
+    game.Start(kSmallW, kSmallH);
+    const ByteGrid grid = game.form.mGrid;
+    const ByteGrid trail = game.form.mTrail;
+    ASSERT_TRUE(game.host.ActionItemEnabled(kActionHint));
+    if (minimise) {
+      game.host.PostMinimize();
+    } else {
+      game.host.PostResize(kSmallW, 30);
+    }
+    game.RunUntilIdle();
+    if (!minimise) {
+      const int innerW = kSmallW * 15, innerH = 30 * 15;
+      EXPECT_EQ(game.host.PromptText(), kTooSmallPrompt);
+      EXPECT_EQ(game.host.promptTopTw, innerH - 240);
+      EXPECT_EQ(game.host.promptLeftTw, 0);
+      EXPECT_EQ(game.host.promptWidthTw, innerW);
+      EXPECT_GE(game.host.promptTopTw, 0);
+      EXPECT_EQ(game.host.tiltLeftTw, innerW - 240);
+      EXPECT_EQ(game.host.tiltHeightTw, innerH - 240);
+    }
+    EXPECT_EQ(game.form.mGrid, grid);
+    EXPECT_TRUE(AllBackground(game.host.Dc()));
+    EXPECT_FALSE(game.host.ActionItemEnabled(kActionHint));
+    EXPECT_FALSE(game.host.ActionItemEnabled(kActionClear));
+    // A paint of the small window leaves them so.
+    game.host.PostPaint();
+    game.RunUntilIdle();
+    EXPECT_FALSE(game.host.ActionItemEnabled(kActionHint));
+
+    const int d = OpenDirection(game.form, false);
+    ASSERT_GE(d, 0);
+    game.host.Dc().SetLogging(true);
+    EXPECT_FALSE(game.Key(KeyFor(false, d)));
+    EXPECT_TRUE(Lines(game.host.Dc()).empty());
+    EXPECT_EQ(game.form.mTrail, trail);
+    EXPECT_EQ(game.host.beepCount, 0);
+    EXPECT_GAME_CONSISTENT(game);
+  }
+}
+
+// A window too small for even the prompt: the tilt bar's height stays at 0, never below.
+TEST(TooSmall, TheTiltBarNeverGetsANegativeHeight) {
   HeadlessGame game;
-  game.Start(kSmallW, kSmallH);
-  const ByteGrid grid = game.form.mGrid;
-  game.host.PostResize(kSmallW, 30);
-  game.RunUntilIdle();
+  game.Start(kSmallW, 10);
   EXPECT_EQ(game.host.PromptText(), kTooSmallPrompt);
-  EXPECT_EQ(game.form.mGrid, grid);
-  EXPECT_TRUE(AllBackground(game.host.Dc()));
-  // Moves are still taken, and drawn on the cleared window.
-  const int d = OpenDirection(game.form, false);
-  ASSERT_GE(d, 0);
-  game.host.Dc().SetLogging(true);
-  EXPECT_TRUE(game.Key(KeyFor(false, d)));
-  EXPECT_FALSE(Lines(game.host.Dc()).empty());
-  EXPECT_NE(game.form.mPlayerRow * 1000 + game.form.mPlayerCol, 1 * 1000 + 1);
-  EXPECT_GAME_CONSISTENT(game);
+  EXPECT_EQ(game.host.tiltHeightTw, 0);
+  EXPECT_EQ(game.host.promptTopTw, 10 * 15 - 240);
 }
 
 TEST(Minimise, RestoreRedrawsTheSameMazeTrailAndPlayerAndMaximiseMakesANewGame) {

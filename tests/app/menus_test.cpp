@@ -256,7 +256,7 @@ TEST(Style, SwitchingMakesANewMazeOfTheOtherShapeAndBack) {
   EXPECT_EQ(game.host.PromptText(), kSquarePrompt);
 }
 
-TEST(Style, ChangedInATooSmallWindowTheOldMazeIsStillWalkedInItsOwnShape) {
+TEST(Style, ChangedInATooSmallWindowTheNewShapeComesWithTheLargerWindow) {
   HeadlessGame game;
   StartStyle(game, false);
   game.host.PostResize(kSmallW, 40);
@@ -264,16 +264,14 @@ TEST(Style, ChangedInATooSmallWindowTheOldMazeIsStillWalkedInItsOwnShape) {
   game.RunUntilIdle();
   ASSERT_TRUE(game.host.StyleItemChecked(kStyleHex));
   ASSERT_FALSE(IsHexGrid(game.form));
-  // Square keys still walk the square maze on hand; Hint and Clear work on it too.
+  // The square maze on hand is not shown: its keys pass on, Hint and Clear stay disabled.
   const int d = OpenDirection(game.form, false);
   ASSERT_GE(d, 0);
-  EXPECT_TRUE(game.Key(KeyFor(false, d)));
-  EXPECT_GAME_CONSISTENT(game);
-  Choose(game, kActionClear);
+  EXPECT_FALSE(game.Key(KeyFor(false, d)));
   EXPECT_EQ(game.form.mTrail, FreshTrail(game.form, false));
-  EXPECT_EQ(game.form.mPhase, kPhaseIdle);
-  Choose(game, kActionHint);
-  EXPECT_TRUE(game.form.mHintShown);
+  EXPECT_FALSE(game.host.ActionItemEnabled(kActionHint));
+  EXPECT_FALSE(game.host.ActionItemEnabled(kActionClear));
+  EXPECT_GAME_CONSISTENT(game);
 
   // Large enough again: the new game in the checked style.
   game.host.PostResize(kSmallW, kSmallH);
