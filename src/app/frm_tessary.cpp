@@ -106,8 +106,10 @@ void frmTessary::Form_Paint() {
   }
 }
 
+// Closing stops a running chain: it returns at its next look at the phase.
 void frmTessary::Form_Unload() {
   mPhase = kPhaseClosing;
+  mRunning = false;
   EraseGameArrays();
 }
 
@@ -175,6 +177,7 @@ void frmTessary::mnuActionItem_Click(int index) {
       break;
     case kActionExit:
       mPhase = kPhaseClosing;
+      mRunning = false;
       EraseGameArrays();
       host_.EndProgram();
       break;

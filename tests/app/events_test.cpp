@@ -237,6 +237,7 @@ std::vector<DuringDrawing> DuringDrawingRows() {
                     [](HeadlessGame& g) {
                       EXPECT_TRUE(g.host.Closed());
                       EXPECT_EQ(g.form.mPhase, kPhaseClosing);
+                      EXPECT_FALSE(g.form.mRunning);
                       EXPECT_TRUE(g.form.mGrid.Empty());
                       EXPECT_TRUE(g.form.mTrail.Empty());
                       EXPECT_TRUE(g.form.mStepStack.empty());
@@ -252,6 +253,7 @@ std::vector<DuringDrawing> DuringDrawingRows() {
                     [](HeadlessGame& g) {
                       EXPECT_TRUE(g.host.Ended());
                       EXPECT_EQ(g.form.mPhase, kPhaseClosing);
+                      EXPECT_FALSE(g.form.mRunning);
                       EXPECT_TRUE(g.form.mGrid.Empty());
                       EXPECT_TRUE(g.host.Dc().Log().empty());
                     }});
