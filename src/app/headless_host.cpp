@@ -69,9 +69,7 @@ void HeadlessHost::EndProgram() {
 }
 
 void HeadlessHost::SetInnerSize(int widthPx, int heightPx) {
-  widthPx_ = NonNegative(widthPx);
-  heightPx_ = NonNegative(heightPx);
-  dc_.Resize(widthPx_, heightPx_);
+  dc_.Resize(NonNegative(widthPx), NonNegative(heightPx));
 }
 
 void HeadlessHost::Post(const WindowEvent& event) {

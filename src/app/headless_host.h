@@ -64,8 +64,10 @@ class HeadlessHost final : public Host {
 
   // --- Host ---
   int TwipsPerPixel() const override { return twipsPerPixel; }
-  int InnerWidthPixels() const override { return widthPx_; }
-  int InnerHeightPixels() const override { return heightPx_; }
+  // The framebuffer's size: a window beyond its largest side, or one whose memory could not be
+  // had, is measured as the framebuffer it got.
+  int InnerWidthPixels() const override { return dc_.Width(); }
+  int InnerHeightPixels() const override { return dc_.Height(); }
   bool IsMinimized() const override { return minimized_; }
   void SetCaption(const std::string& text) override { caption = text; }
   void ClearWindow() override;
@@ -161,8 +163,6 @@ class HeadlessHost final : public Host {
   void DeliverKey(int keyCode);
   void MoveTiltBy(int delta);
 
-  int widthPx_ = 0;
-  int heightPx_ = 0;
   bool minimized_ = false;
   bool ended_ = false;
   bool closed_ = false;

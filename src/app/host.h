@@ -1,6 +1,8 @@
 // The window as the game core sees it: inner size, controls, menus, drawing, the event loop.
 #pragma once
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 #include "platform/gdi.h"
@@ -35,12 +37,19 @@ class Host {
  public:
   virtual ~Host() = default;
 
+  // Pixels to twips in 64 bits, held to the int range, so that no window size overflows.
+  int ToTwips(long long pixels) const {
+    const long long twips = pixels * TwipsPerPixel();
+    return static_cast<int>(std::clamp<long long>(twips, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+  }
+
   // The window.
   virtual int TwipsPerPixel() const = 0;  // 15 at 96 dpi
   virtual int InnerWidthPixels() const = 0;
   virtual int InnerHeightPixels() const = 0;
-  int InnerWidthTwips() const { return InnerWidthPixels() * TwipsPerPixel(); }
-  int InnerHeightTwips() const { return InnerHeightPixels() * TwipsPerPixel(); }
+  int InnerWidthTwips() const { return ToTwips(InnerWidthPixels()); }
+  int InnerHeightTwips() const { return ToTwips(InnerHeightPixels()); }
   virtual bool IsMinimized() const = 0;
   virtual void SetCaption(const std::string& caption) = 0;
   virtual void ClearWindow() = 0;  // fills the device context with the background colour

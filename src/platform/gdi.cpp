@@ -2,6 +2,7 @@
 #include "platform/gdi.h"
 
 #include <algorithm>
+#include <new>
 #include <array>
 #include <map>
 #include <utility>
@@ -149,12 +150,21 @@ DeviceContext::DeviceContext(int width, int height) : DeviceContext() { Resize(w
 
 DeviceContext::~DeviceContext() = default;
 
-void DeviceContext::Resize(int width, int height) {
-  width = std::max(width, 0);
-  height = std::max(height, 0);
-  if (width == width_ && height == height_) return;
+bool DeviceContext::Resize(int width, int height) {
+  width = std::clamp(width, 0, kMaxSide);
+  height = std::clamp(height, 0, kMaxSide);
+  if (width == width_ && height == height_) return true;
   const Pixel fill = ToPixel(background_);
-  std::vector<Pixel> next(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+  std::vector<Pixel> next;
+  try {
+    if (failAllocations_ > 0) {
+      --failAllocations_;
+      throw std::bad_alloc();
+    }
+    next.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), fill);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   const int keepW = std::min(width, width_);
   const int keepH = std::min(height, height_);
   for (int y = 0; y < keepH; ++y) {
@@ -167,6 +177,7 @@ void DeviceContext::Resize(int width, int height) {
   // The memory moved: the whole picture is new to whoever shows it.
   impl_->dirty = false;
   impl_->Touch({0, 0, width_, height_});
+  return true;
 }
 
 Pixel DeviceContext::PixelAt(int x, int y) const {

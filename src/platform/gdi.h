@@ -81,9 +81,13 @@ class DeviceContext {
   DeviceContext(const DeviceContext&) = delete;
   DeviceContext& operator=(const DeviceContext&) = delete;
 
-  // Framebuffer: width x height pixels, row-major, stride == width. Resizing keeps what
-  // still fits and fills the new area with the background colour.
-  void Resize(int width, int height);
+  // Framebuffer: width x height pixels, row-major, stride == width, each side held to
+  // 0..kMaxSide. Resizing keeps what still fits and fills the new area with the background
+  // colour. When the memory cannot be had it keeps the framebuffer as it was and returns false.
+  static constexpr int kMaxSide = 16384;
+  bool Resize(int width, int height);
+  // The next `count` resizes that need new memory fail as if none could be had.
+  void FailAllocations(int count) { failAllocations_ = count; }
   int Width() const { return width_; }
   int Height() const { return height_; }
   Pixel* Pixels() { return pixels_.data(); }
@@ -148,6 +152,7 @@ class DeviceContext {
   int width_ = 0;
   int height_ = 0;
   COLORREF background_ = RGB(240, 240, 240);
+  int failAllocations_ = 0;
   std::vector<Pixel> pixels_;
   std::unique_ptr<Impl> impl_;
 };

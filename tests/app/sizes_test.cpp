@@ -105,5 +105,55 @@ TEST(LargeWindow, BeyondTheOld16BitLimitsTheMazeIsLaidOutDrawnAndWalked) {
   EXPECT_GAME_CONSISTENT(game);
 }
 
+// Sizes past any screen: the framebuffer is held to its largest side and the maze laid out for
+// it, so no size in twips can overflow (a side above 143,165,576 pixels would in 32 bits).
+TEST(HugeWindow, TheFramebufferIsHeldToItsLargestSide) {
+  struct Case {
+    int w, h, expectW, expectH;
+  };
+  for (const Case& c : {Case{70000, 100, 16384, 100}, Case{200000000, 60, 16384, 60},
+                        Case{300, 2147483647, 300, 16384}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    HeadlessGame game;
+    game.Start(c.w, c.h);
+    EXPECT_EQ(game.host.Dc().Width(), c.expectW);
+    EXPECT_EQ(game.host.Dc().Height(), c.expectH);
+    EXPECT_EQ(game.host.InnerWidthTwips(), c.expectW * 15);
+    EXPECT_EQ(game.host.InnerHeightTwips(), c.expectH * 15);
+    EXPECT_EQ(game.form.mLastCol, SquareLayout(c.expectW * 15 - 240, c.expectH * 15 - 240).lastCol);
+    EXPECT_EQ(game.host.PromptText(), kSquarePrompt);
+    EXPECT_GAME_CONSISTENT(game);
+  }
+}
+
+// A resize whose memory cannot be had keeps the framebuffer and the maze's layout, and the game
+// goes on in it.
+TEST(HugeWindow, AFailedAllocationKeepsThePreviousFramebufferAndLayout) {
+  for (const bool hex : {false, true}) {
+    SCOPED_TRACE(hex ? "hex" : "square");
+    HeadlessGame game;
+    game.Start(kSmallW, kSmallH);
+    if (hex) {
+      game.host.PostStyleClick(kStyleHex);
+      game.RunUntilIdle();
+    }
+    const int cols = game.form.mCols, rows = game.form.mRows;
+    game.host.Dc().FailAllocations(1);
+    game.host.PostResize(4000, 3000);
+    game.RunUntilIdle();
+    EXPECT_EQ(game.host.Dc().Width(), kSmallW);
+    EXPECT_EQ(game.host.Dc().Height(), kSmallH);
+    EXPECT_EQ(game.form.mCols, cols);
+    EXPECT_EQ(game.form.mRows, rows);
+    EXPECT_EQ(game.host.PromptText(), hex ? kHexPrompt : kSquarePrompt);
+    EXPECT_GAME_CONSISTENT(game);
+    // The next resize gets its memory.
+    game.host.PostResize(kSmallW + 50, kSmallH + 50);
+    game.RunUntilIdle();
+    EXPECT_EQ(game.host.Dc().Width(), kSmallW + 50);
+    EXPECT_GAME_CONSISTENT(game);
+  }
+}
+
 }  // namespace
 }  // namespace tessary::testing
