@@ -82,6 +82,16 @@ if(TESSARY_WITH_QT)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
+# Everything that `cmake --install` installs, without the tests and benchmarks.
+add_custom_target(tessary_install_files)
+add_dependencies(tessary_install_files tessary-maze)
+if(TESSARY_WITH_QT)
+  add_dependencies(tessary_install_files tessary tessary-render)
+endif()
+if(TARGET tessary_man)
+  add_dependencies(tessary_install_files tessary_man)
+endif()
+
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
 endif()
@@ -101,6 +111,7 @@ add_custom_command(
   DEPENDS ${_packaging}/changelog
   VERBATIM)
 add_custom_target(tessary_changelog ALL DEPENDS ${_packaging}/changelog.gz)
+add_dependencies(tessary_install_files tessary_changelog)
 install(FILES ${_packaging}/copyright ${_packaging}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tessary)
 
