@@ -64,17 +64,20 @@ installed() {
 }
 installed > "$build/installed-before.txt"
 pulled=()
+apt_get() {
+  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=120 "$@"
+}
 purge() {
-  "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get purge -y tessary "${pulled[@]}"
+  apt_get purge -y tessary "${pulled[@]}"
 }
 trap purge EXIT
-"${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "./$deb"
+apt_get install -y "./$deb"
 # What the install pulled in besides the package: removed again with it, and nothing else.
 mapfile -t pulled < <(installed | comm -13 "$build/installed-before.txt" - | grep -vx tessary || true)
 echo "the package pulled in: ${pulled[*]:-nothing}"
 
 (cd "$build" && TESSARY_BINARY=/usr/games/tessary QT_QPA_PLATFORM=offscreen \
-  tests/qt/tessary_qt_xvfb_test)
+  timeout 300 tests/qt/tessary_qt_xvfb_test)
 /usr/bin/tessary-maze grid --style square --cols 4 --rows 3 --digits 12345678 |
   grep -qx "pathLength=10 contactCount=15" || { echo "the installed tessary-maze failed"; exit 1; }
 echo "the installed game and tessary-maze ran"
@@ -82,7 +85,7 @@ echo "the installed game and tessary-maze ran"
 trap - EXIT
 echo "== purging the package"
 purge
-if dpkg-query -W -f='${Status}' tessary 2>/dev/null | grep -q "installed"; then
+if dpkg-query -W -f='${Status}' tessary 2>/dev/null | grep -q "ok installed"; then
   echo "tessary is still installed after the purge"
   exit 1
 fi
