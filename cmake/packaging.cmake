@@ -47,8 +47,11 @@ set(TESSARY_RELEASE_DATE_RFC2822
 
 set(_packaging ${PROJECT_BINARY_DIR}/packaging)
 
-# Man pages, written in scdoc: the game's in section 6, the tools' in section 1.
-find_program(TESSARY_SCDOC scdoc)
+# Man pages, written in scdoc: the game's in section 6, the tools' in section 1. They and the
+# metainfo are for Unix desktops; a Windows build installs neither.
+if(UNIX)
+  find_program(TESSARY_SCDOC scdoc)
+endif()
 set(_man_pages tessary-maze.1)
 if(TESSARY_WITH_QT)
   list(APPEND _man_pages tessary.6 tessary-render.1)
@@ -70,12 +73,12 @@ if(TESSARY_SCDOC)
     install(FILES ${_packaging}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
   endforeach()
   add_custom_target(tessary_man ALL DEPENDS ${_man_outputs})
-else()
+elseif(UNIX)
   message(STATUS "scdoc not found: the man pages are not built (apt-get install scdoc)")
 endif()
 
 # The AppStream metainfo that software centres show.
-if(TESSARY_WITH_QT)
+if(TESSARY_WITH_QT AND UNIX)
   configure_file(${PROJECT_SOURCE_DIR}/share/metainfo/tessary.metainfo.xml.in
                  ${_packaging}/${TESSARY_APP_ID}.metainfo.xml @ONLY)
   install(FILES ${_packaging}/${TESSARY_APP_ID}.metainfo.xml
