@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up, then builds and runs every test twice: in a normal build and in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer that stops at the first report.
+# with AddressSanitizer and UndefinedBehaviorSanitizer that stops at the first report. Then
+# builds, checks, installs and plays the Debian package (scripts/package-test.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -19,3 +20,5 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_WITH_BENCH=OFF
 cmake --build build/asan --parallel "$jobs"
 ctest --test-dir build/asan --output-on-failure --parallel "$jobs" --timeout 900
+
+bash scripts/package-test.sh

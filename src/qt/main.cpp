@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
                                           .arg(tessary::kAppMajor)
                                           .arg(tessary::kAppMinor)
                                           .arg(tessary::kAppRevision));
-  QApplication::setDesktopFileName(QStringLiteral("tessary"));
+  QApplication::setDesktopFileName(QStringLiteral(TESSARY_APP_ID));
   QApplication::setWindowIcon(tessary::qt::AppIcon());
 
   tessary::qt::MainWindow window;
