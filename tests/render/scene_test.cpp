@@ -52,24 +52,24 @@ struct SceneCase {
   std::vector<PhaseRun> runs;
 };
 
-const SceneCase kSquare{"Square",
-                        false,
-                        2,
-                        2,
-                        {{1, 4, 1, true},  // the floor
-                         {4, 4, 3, true},  // R + 1 row pairs, the last even row alone
-                         {4, 5, 1, false}}};
-const SceneCase kHex{"Hex",
-                     true,
-                     3,
-                     2,
-                     {{1, 2, 1, false},  // the templates
-                      {2, 2, 2, true},   // R floor strips
-                      {2, 3, 1, false},
-                      {3, 3, 2, true},  // C \ 2 + 1 outline periods
-                      {3, 4, 1, false},
-                      {4, 4, 9, true},  // 4R + 1 wall rows
-                      {4, 5, 1, false}}};
+const SceneCase kSquare{.name = "Square",
+                        .hex = false,
+                        .cols = 2,
+                        .rows = 2,
+                        .runs = {{1, 4, 1, true},  // the floor
+                                 {4, 4, 3, true},  // R + 1 row pairs, the last even row alone
+                                 {4, 5, 1, false}}};
+const SceneCase kHex{.name = "Hex",
+                     .hex = true,
+                     .cols = 3,
+                     .rows = 2,
+                     .runs = {{1, 2, 1, false},  // the templates
+                              {2, 2, 2, true},   // R floor strips
+                              {2, 3, 1, false},
+                              {3, 3, 2, true},  // C \ 2 + 1 outline periods
+                              {3, 4, 1, false},
+                              {4, 4, 9, true},  // 4R + 1 wall rows
+                              {4, 5, 1, false}}};
 
 class SceneSteps : public RenderTest, public ::testing::WithParamInterface<const SceneCase*> {
  protected:
