@@ -71,7 +71,7 @@ const SceneCase kHex{.name = "Hex",
                               {4, 4, 9, true},  // 4R + 1 wall rows
                               {4, 5, 1, false}}};
 
-class SceneSteps : public RenderTest, public ::testing::WithParamInterface<const SceneCase*> {
+class SceneDrawing : public RenderTest, public ::testing::WithParamInterface<const SceneCase*> {
  protected:
   void SetUp() override {
     const SceneCase& c = *GetParam();
@@ -149,7 +149,7 @@ int CountFills(const std::vector<gdi::Operation>& ops, int color, std::size_t co
   return n;
 }
 
-TEST_P(SceneSteps, PhasesFollowInOrderToTheIdlePhase) {
+TEST_P(SceneDrawing, PhasesFollowInOrderToTheIdlePhase) {
   SceneCursor cursor;
   const std::vector<Step> steps = Draw(cursor);
   std::vector<PhaseRun> runs;
@@ -182,7 +182,7 @@ TEST_P(SceneSteps, PhasesFollowInOrderToTheIdlePhase) {
 }
 
 // The floor steps paint only floor, the first fill of all; the wall steps never paint it.
-TEST_P(SceneSteps, TheFloorComesFirst) {
+TEST_P(SceneDrawing, TheFloorComesFirst) {
   SceneCursor cursor;
   const std::vector<Step> steps = Draw(cursor);
   bool first = true;
@@ -209,7 +209,7 @@ TEST_P(SceneSteps, TheFloorComesFirst) {
 
 // Every solid wall that has a front gets its top, in the step of its row; an open one (the
 // carved walls, the entrance and the exit) gets none. The hexagonal joints stand everywhere.
-TEST_P(SceneSteps, OnlySolidWallsGetFronts) {
+TEST_P(SceneDrawing, OnlySolidWallsGetFronts) {
   SceneCursor cursor;
   int open = 0;
   for (const Step& s : Draw(cursor)) {
@@ -234,7 +234,7 @@ TEST_P(SceneSteps, OnlySolidWallsGetFronts) {
 
 // A drawing depends on nothing but the grid and the projection: the same cursor drawn with
 // twice, after a drawing of the other style, or filled with rubbish beforehand, paints the same.
-TEST_P(SceneSteps, TheSameDrawingFromAnyCursor) {
+TEST_P(SceneDrawing, TheSameDrawingFromAnyCursor) {
   SceneCursor cursor;
   const std::vector<Step> first = Draw(cursor);
   EXPECT_EQ(Draw(cursor), first);
@@ -263,7 +263,7 @@ TEST_P(SceneSteps, TheSameDrawingFromAnyCursor) {
   EXPECT_EQ(Draw(cursor), first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, SceneSteps, ::testing::Values(&kSquare, &kHex),
+INSTANTIATE_TEST_SUITE_P(Styles, SceneDrawing, ::testing::Values(&kSquare, &kHex),
                          [](const ::testing::TestParamInfo<const SceneCase*>& p) {
                            return p.param->name;
                          });
