@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "render/blocks.h"
+#include "render/scene.h"
 #include "scene_support.h"
 
 namespace tessary::scene_test {
@@ -51,39 +52,14 @@ class Reference {
   Projection view_;
 };
 
-// The hexagonal period's joints, written out as the drawing of the walls defines them.
-struct HexShapes {
-  explicit HexShapes(double s) {
-    const double a = 0.25 / s;
-    joints[0][0] = {0, s / 2 + 0.25};
-    joints[0][1] = {0, s / 2};
-    joints[0][2] = {s * 0.25 / 2, (s + 0.25) / 2};
-    joints[1][0] = {(1 - a) / 2, 0.25 / 2};
-    joints[1][1] = {a + 0.5, 0};
-    joints[1][2] = {a + 0.5, 0.25};
-    joints[2][0] = {1.5, 0.25};
-    joints[2][1] = {1.5, 0};
-    joints[2][2] = {(a + 1) * 1.5, 0.25 / 2};
-    joints[3][0] = {2 - 0.25 / (2 * s), (s + 0.25) / 2};
-    joints[3][1] = {a + 2, s / 2};
-    joints[3][2] = {a + 2, s / 2 + 0.25};
-    const auto& J = joints;
-    const double x4 = J[2][1].x - J[1][1].x + J[3][1].x;
-    const double x5 = J[2][1].x - J[1][1].x + J[1][1].x;
-    const double x6 = J[2][2].x - J[1][0].x + J[1][0].x;
-    const MazePoint t[6][4] = {{J[0][2], {J[1][1].x, s}, {J[1][0].x, 0.25 / 2 + s}, J[0][0]},
-                               {J[0][1], J[1][0], J[1][2], J[0][2]},
-                               {J[1][1], J[2][1], J[2][0], J[1][2]},
-                               {J[2][2], J[3][1], J[3][0], J[2][0]},
-                               {J[3][1], {x4, s / 2}, {x4, J[3][2].y}, J[3][2]},
-                               {{x5, s}, J[3][0], J[3][2], {x6, 0.25 / 2 + s}}};
-    for (int i = 0; i < 6; ++i) {
-      for (int c = 0; c < 4; ++c) tiles[i][c] = t[i][c];
-    }
-  }
-  MazePoint joints[4][3];
-  MazePoint tiles[6][4];  // the wall pieces of one period, by slot
-};
+// The joints and wall tiles of the hexagonal period as the template step writes them (their
+// shapes are checked on their own); the steps below must place and paint them.
+SceneCursor HexTemplates(HeadlessGame& game) {
+  SceneCursor cursor;
+  HexSceneStep(1, cursor, game.form.mGrid, game.form.CurrentSurface(),
+               game.form.CurrentProjection(), game.form.mTables);
+  return cursor;
+}
 
 class HexSteps : public ::testing::Test {
  protected:
@@ -136,8 +112,8 @@ TEST_F(HexSteps, StripStepsPaintTheFloorBetweenTheOutlines) {
 // Each outline step paints the three pieces of one column period and each one's mirror image
 // about the maze's depth, three units further right per step.
 TEST_F(HexSteps, BoundaryStepsPaintEachPieceWithItsMirror) {
-  const HexShapes shapes(s());
-  const auto& J = shapes.joints;
+  const SceneCursor shapes = HexTemplates(game);
+  const auto& J = shapes.mJointTemplate;
   const double H = game.form.mMazeHeight;
   const gdi::COLORREF floor = Rgb(game, 6);
   const std::vector<const StepRecord*>& outline = byPhase[3];
@@ -171,9 +147,9 @@ TEST_F(HexSteps, BoundaryStepsPaintEachPieceWithItsMirror) {
 // band draws at which place of a period.
 std::vector<Face> HexRowFaces(HeadlessGame& game, int row) {
   const frmTessary& f = game.form;
-  const HexShapes shapes(f.mTables.mSqrt3);
-  const auto& J = shapes.joints;
-  const auto& T = shapes.tiles;
+  const SceneCursor shapes = HexTemplates(game);
+  const auto& J = shapes.mJointTemplate;
+  const auto& T = shapes.mTileTemplate;
   Reference ref(game);
   double y = 0;
   for (int i = 0; i < row / 4; ++i) y += f.mTables.mSqrt3;

@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "render/scene.h"
 #include "scene_support.h"
 
 namespace tessary::scene_test {
@@ -131,6 +132,39 @@ TEST(SceneSteps, ADrawingAreaWithoutWidthDrawsTheSmallestMaze) {
       for (int y = 0; y < dc.Height(); ++y) {
         for (int x = 0; x < dc.Width(); ++x) ASSERT_NE(dc.PixelAt(x, y), floor) << x << "," << y;
       }
+    }
+  }
+}
+
+// The game draws with the projection of its drawing area, the window less the tilt bar's width
+// and the prompt's height (16 pixels each), at 90 degrees less the tilt bar's value. 88 x 66
+// is the smallest window that holds the smallest maze of each style.
+TEST(SceneSteps, TheGameProjectsItsDrawingArea) {
+  for (const bool hex : {false, true}) {
+    SCOPED_TRACE(hex ? "hex" : "square");
+    HeadlessGame game;
+    game.Start(88, 66);
+    if (hex) UseHexStyle(game);
+    const frmTessary& f = game.form;
+    ASSERT_EQ(f.mCols, hex ? 3 : 2);
+    ASSERT_EQ(f.mRows, 2);
+    for (const int barValue : {45, 30}) {
+      SCOPED_TRACE(testing::Message() << "tilt bar at " << barValue);
+      if (barValue != game.host.TiltValue()) {
+        game.host.PostTiltChange(barValue);
+        game.RunUntilIdle();
+      }
+      const Projection want =
+          SceneProjection(hex, f.mCols, f.mRows, 90 - barValue, 72, 50, f.mTables.mSqrt3);
+      const Projection got = f.CurrentProjection();
+      EXPECT_EQ(got.mazeWidth, want.mazeWidth);
+      EXPECT_EQ(got.shiftX, want.shiftX);
+      EXPECT_EQ(got.mazeHeight, want.mazeHeight);
+      EXPECT_EQ(got.scaleX, want.scaleX);
+      EXPECT_EQ(got.scaleY, want.scaleY);
+      EXPECT_EQ(got.cosTilt, want.cosTilt);
+      EXPECT_EQ(got.sinTilt, want.sinTilt);
+      EXPECT_EQ(got.viewDistance, want.viewDistance);
     }
   }
 }
