@@ -1,0 +1,133 @@
+// Front faces in whole scenes, window by window and tilt by tilt: which of them are drawn, and
+// where, read from the operation log.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "render/blocks.h"
+#include "scene_support.h"
+
+namespace tessary::scene_test {
+namespace {
+
+constexpr int kTop = 12;
+
+struct Window {
+  int width, height;
+};
+// The default window, a large one, a small one, a tall one (H > W, so D = H) and a wide one.
+const Window kWindows[] = {
+    {kDefaultWidth, kDefaultHeight}, {1920, 1080}, {240, 180}, {240, 600}, {1000, 240}};
+
+std::ostream& operator<<(std::ostream& os, const Window& w) {
+  return os << w.width << "x" << w.height;
+}
+
+// The colour index of a logged fill, -1 for a colour outside the table.
+int ColorIndex(HeadlessGame& game, const gdi::Operation& op) {
+  if (game.form.mUsePalette) return static_cast<int>(op.color & 0xFFFF);
+  for (int i = 0; i < kColorCount; ++i) {
+    if (Rgb(game, i) == op.color) return i;
+  }
+  return -1;
+}
+
+// What one drawing painted of the blocks' fronts: every top comes right after its block's front
+// face unless the front was left out.
+struct Fronts {
+  std::vector<gdi::Operation> drawn;
+  int tops = 0;
+  int missing = 0;
+};
+
+// Sets the tilt bar, lets the drawing run and sorts the fills of the log. frontColors are the
+// colours that only front faces have in the style.
+Fronts DrawAtTilt(HeadlessGame& game, int barValue, const std::set<int>& frontColors) {
+  gdi::DeviceContext& dc = game.host.Dc();
+  dc.SetLogging(true);
+  dc.ClearLog();
+  game.host.PostTiltChange(barValue);
+  game.RunUntilIdle();
+  Fronts fronts;
+  const std::vector<gdi::Operation>& ops = dc.Log();
+  for (std::size_t i = 0; i < ops.size(); ++i) {
+    if (ops[i].kind != gdi::Operation::Kind::Fill) continue;
+    const int color = ColorIndex(game, ops[i]);
+    if (frontColors.count(color) != 0) fronts.drawn.push_back(ops[i]);
+    if (color != kTop) continue;
+    ++fronts.tops;
+    if (i == 0 || frontColors.count(ColorIndex(game, ops[i - 1])) == 0) ++fronts.missing;
+  }
+  dc.SetLogging(false);
+  return fronts;
+}
+
+// The square front faces stand at y <= H and face the viewer, so while the eye stands beyond
+// the near edge (tan tilt < 2D / H, which holds up to 60 degrees in every window) all of them
+// face it and are drawn, upright. At 65 and 70 degrees that depends on the window.
+TEST(Facing, SquareFrontFacesAllDrawnWhileTheEyeStandsBeyondTheNearEdge) {
+  for (const Window& window : kWindows) {
+    HeadlessGame game;
+    game.Start(window.width, window.height);
+    for (int bar = 20; bar <= 60; bar += 5) {
+      const Fronts fronts = DrawAtTilt(game, bar, {7});
+      const double eyeY = EyePoint(game.form.CurrentProjection()).y;
+      const bool beyond = eyeY > game.form.mMazeHeight;
+      if (bar >= 30) {
+        EXPECT_TRUE(beyond) << window << " bar " << bar;
+      }
+      ASSERT_GT(fronts.tops, 0) << window << " bar " << bar;
+      EXPECT_EQ(fronts.missing == 0, beyond) << window << " bar " << bar << ": " << fronts.missing
+                                             << " of " << fronts.tops << " fronts left out";
+      for (const gdi::Operation& op : fronts.drawn) {
+        // Top corners first, then the floor corners below them.
+        ASSERT_LE(op.points[0].y, op.points[3].y) << window << " bar " << bar;
+        ASSERT_LE(op.points[1].y, op.points[2].y) << window << " bar " << bar;
+      }
+    }
+  }
+}
+
+// From over the maze the near half's front faces turn away from the eye; those drawn all lie
+// beyond the eye's foot point, none of their pixels below the line that it projects to.
+TEST(Facing, SquareFromOverTheMazeNoFrontFaceBelowTheEyesFootLine) {
+  for (const Window& window : kWindows) {
+    HeadlessGame game;
+    game.Start(window.width, window.height);
+    for (int bar : {0, 5, 10, 15}) {  // 90 to 75 degrees
+      const Fronts fronts = DrawAtTilt(game, bar, {7});
+      const MazePoint3 eye = EyePoint(game.form.CurrentProjection());
+      const int footLine = Projected(game, {{eye.x, eye.y}})[0].y;
+      // Only a wide window keeps the eye beyond the near edge at 80 degrees and less.
+      EXPECT_EQ(fronts.missing > 0, eye.y <= game.form.mMazeHeight) << window << " bar " << bar;
+      EXPECT_GT(fronts.drawn.size(), 0u) << window << " bar " << bar;
+      for (const gdi::Operation& op : fronts.drawn) {
+        for (const gdi::POINT& p : op.points) {
+          ASSERT_LE(p.y, footLine) << window << " bar " << bar;
+        }
+      }
+    }
+  }
+}
+
+// The hexagonal pieces near the picture's sides turn away from the eye even at ordinary tilts;
+// up to 60 degrees they are drawn all the same, as before, and only from steeper up left out.
+TEST(Facing, HexFrontFacesAllDrawnUpToSixtyDegrees) {
+  for (const Window& window : kWindows) {
+    HeadlessGame game;
+    game.Start(window.width, window.height);
+    UseHexStyle(game);
+    for (int bar = 0; bar <= 60; bar += 10) {
+      const Fronts fronts = DrawAtTilt(game, bar, {7, 10, 4, 8, 5});
+      ASSERT_GT(fronts.tops, 0) << window << " bar " << bar;
+      if (bar >= 30) {
+        EXPECT_EQ(fronts.missing, 0) << window << " bar " << bar;
+      } else {
+        EXPECT_GT(fronts.missing, 0) << window << " bar " << bar;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tessary::scene_test
