@@ -90,7 +90,11 @@ WebHost::WebHost(std::unique_ptr<Clock> clock, SearchLimit searchLimit) : clock_
   devicePixelRatio_ = web_device_pixel_ratio();
   if (!(devicePixelRatio_ > 0.0)) devicePixelRatio_ = 1.0;
   // 15 twips a pixel at 96 dpi, fewer on a denser screen.
-  twipsPerPixel_ = std::clamp(static_cast<int>(std::lround(15.0 / devicePixelRatio_)), 1, 1440);
+  twipsPerPixel_ = 15.0 / devicePixelRatio_;
+}
+
+int WebHost::RoundedTwipsPerPixel() const {
+  return std::clamp(static_cast<int>(std::lround(twipsPerPixel_)), 1, 1440);
 }
 
 void WebHost::Start() {
@@ -209,6 +213,7 @@ void WebHost::DoEvents() {
 }
 
 void WebHost::ShowDrawn(bool now) {
+  if (ending_) return;  // the canvas has been cleared for good
   int x = 0, y = 0, w = 0, h = 0;
   if (dc_.TakeDirtyRect(x, y, w, h) && w > 0 && h > 0) {
     if (dirtyX1_ <= dirtyX0_ || dirtyY1_ <= dirtyY0_) {
@@ -256,14 +261,18 @@ void WebHost::SetPromptText(const std::string& text) {
   web_set_prompt(text.c_str());
 }
 
-int WebHost::PromptHeightTwips() const { return ControlThicknessPixels() * TwipsPerPixel(); }
+int WebHost::PromptHeightTwips() const {
+  return static_cast<int>(std::lround(ControlThicknessPixels() * TwipsPerPixel()));
+}
 
 void WebHost::SetPromptGeometry(int leftTw, int topTw, int widthTw) {
   web_place_control(kPromptControl, CssPixelsOf(leftTw), CssPixelsOf(topTw),
                     std::max(0.0, CssPixelsOf(widthTw)), ControlThicknessPixels() / devicePixelRatio_);
 }
 
-int WebHost::TiltWidthTwips() const { return ControlThicknessPixels() * TwipsPerPixel(); }
+int WebHost::TiltWidthTwips() const {
+  return static_cast<int>(std::lround(ControlThicknessPixels() * TwipsPerPixel()));
+}
 
 void WebHost::SetTiltGeometry(int leftTw, int topTw, int heightTw) {
   web_place_control(kTiltControl, CssPixelsOf(leftTw), CssPixelsOf(topTw),

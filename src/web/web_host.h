@@ -43,7 +43,8 @@ class WebHost final : public Host {
   bool KeyNow(int keyCode, int shift);
 
   // --- Host ---
-  int TwipsPerPixel() const override { return twipsPerPixel_; }
+  // A host that gives twips a pixel as a fraction returns twipsPerPixel_ here as it is.
+  int TwipsPerPixel() const override { return RoundedTwipsPerPixel(); }
   int InnerWidthPixels() const override { return dc_.Width(); }
   int InnerHeightPixels() const override { return dc_.Height(); }
   bool IsMinimized() const override;
@@ -82,6 +83,7 @@ class WebHost final : public Host {
   // Collects what was drawn since the last call; shows it now when `now` or when a display
   // frame has passed since it was last shown.
   void ShowDrawn(bool now);
+  int RoundedTwipsPerPixel() const;      // the screen's twips a pixel as a whole number
   double CssPixelsOf(int twips) const;  // twips to CSS pixels on this screen
   int ControlThicknessPixels() const;    // the prompt's height and the bar's width
 
@@ -89,7 +91,7 @@ class WebHost final : public Host {
   gdi::DeviceContext dc_;
   std::unique_ptr<frmTessary> game_;
   std::unique_ptr<frmAbout> about_;  // while the About box is open
-  int twipsPerPixel_ = 15;
+  double twipsPerPixel_ = 15.0;  // 1440 twips an inch, 96 CSS pixels an inch
   double devicePixelRatio_ = 1.0;
   std::string decimalSeparator_ = ".";
   std::string promptText_;

@@ -194,6 +194,13 @@ try {
   await menuKeys('g', 'c');
   await drawn();
 
+  // Resizes while a drawing runs are delivered at its yields; the last size wins.
+  await menuKeys('g', 'n');
+  for (const h of [300, 350, HEIGHT - 20]) await setStage(WIDTH - 40, h);
+  await drawn();
+  const resized = rendered('resized', ['--style', 'square', '--size', `${WIDTH - 40}x${HEIGHT - 20}`, '--tilt', String(dragged)]);
+  check((await canvasRgb()).equals(resized), 'resizes during a drawing end in the picture of the last size');
+
   // Under three prompt heights the window is too small.
   await setStage(WIDTH, 40);
   await idle();
