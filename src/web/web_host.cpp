@@ -87,10 +87,18 @@ namespace tessary::web {
 
 WebHost::WebHost(std::unique_ptr<Clock> clock, SearchLimit searchLimit) : clock_(std::move(clock)) {
   game_ = std::make_unique<frmTessary>(*this, *clock_, searchLimit);
-  devicePixelRatio_ = web_device_pixel_ratio();
-  if (!(devicePixelRatio_ > 0.0)) devicePixelRatio_ = 1.0;
+  ReadPixelRatio();
+}
+
+bool WebHost::ReadPixelRatio() {
+  // Zooming the page or moving it to another screen changes it.
+  double ratio = web_device_pixel_ratio();
+  if (!(ratio > 0.0)) ratio = 1.0;
+  const bool changed = ratio != devicePixelRatio_;
+  devicePixelRatio_ = ratio;
   // 15 twips a pixel at 96 dpi, fewer on a denser screen.
   twipsPerPixel_ = 15.0 / devicePixelRatio_;
+  return changed;
 }
 
 int WebHost::RoundedTwipsPerPixel() const {
@@ -171,9 +179,10 @@ void WebHost::CheckResize(int widthPx, int heightPx) {
   // Resizes and visibility changes are gathered by the script and reach Form_Resize once, when
   // the size or the state has really changed: a hidden page is a minimised window.
   const bool minimized = IsMinimized();
+  const bool ratioChanged = ReadPixelRatio();
   widthPx = std::max(0, widthPx);
   heightPx = std::max(0, heightPx);
-  if (reported_ && minimized == reportedMinimized_ &&
+  if (reported_ && !ratioChanged && minimized == reportedMinimized_ &&
       (minimized || (widthPx == reportedWidth_ && heightPx == reportedHeight_))) {
     return;
   }

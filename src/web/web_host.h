@@ -83,6 +83,7 @@ class WebHost final : public Host {
   // Collects what was drawn since the last call; shows it now when `now` or when a display
   // frame has passed since it was last shown.
   void ShowDrawn(bool now);
+  bool ReadPixelRatio();  // true when the screen's pixel ratio has changed
   int RoundedTwipsPerPixel() const;      // the screen's twips a pixel as a whole number
   double CssPixelsOf(int twips) const;  // twips to CSS pixels on this screen
   int ControlThicknessPixels() const;    // the prompt's height and the bar's width

@@ -98,10 +98,12 @@ async function menuKeys(menuLetter, itemLetter) {
   await page.keyboard.up('Alt');
   await page.keyboard.press(itemLetter);
 }
-// Sets the window so that the stage below the menu bar is w x h.
-async function setStage(w, h) {
+// Sets the window so that the stage below the menu bar is w x h CSS pixels, and returns once
+// the page has seen the resize (it comes before the next animation frame).
+async function setStage(w, h, deviceScaleFactor = 1) {
   const bar = await page.$eval('#menubar', (e) => e.getBoundingClientRect().height);
-  await page.setViewport({ width: w, height: h + bar, deviceScaleFactor: 1 });
+  await page.setViewport({ width: w, height: h + bar, deviceScaleFactor });
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
 }
 
 try {
@@ -200,6 +202,26 @@ try {
   await drawn();
   const resized = rendered('resized', ['--style', 'square', '--size', `${WIDTH - 40}x${HEIGHT - 20}`, '--tilt', String(dragged)]);
   check((await canvasRgb()).equals(resized), 'resizes during a drawing end in the picture of the last size');
+
+  // On a screen of two device pixels a CSS pixel the canvas has twice the pixels, shown 1 : 1,
+  // and the controls stay 16 CSS pixels thick at the stage's edges.
+  await setStage(WIDTH, HEIGHT, 2);
+  await drawn();
+  const dense = await page.evaluate(() => {
+    const box = (id) => { const r = document.getElementById(id).getBoundingClientRect();
+                          return [r.left, r.top, r.width, r.height]; };
+    const c = document.getElementById('canvas');
+    return { canvas: [c.width, c.height], shown: box('canvas'), prompt: box('txtPrompt'),
+             tilt: box('vsrTilt'), stage: box('stage') };
+  });
+  check(dense.canvas[0] === 2 * WIDTH && dense.canvas[1] === 2 * HEIGHT &&
+        dense.shown[2] === WIDTH && dense.shown[3] === HEIGHT,
+        `the canvas has the device pixels of the stage (${dense.canvas} shown at ${dense.shown.slice(2)})`);
+  check(dense.prompt[3] === 16 && dense.prompt[1] + 16 === dense.stage[1] + HEIGHT &&
+        dense.tilt[2] === 16 && dense.tilt[0] + 16 === WIDTH,
+        `the prompt and the tilt bar are 16 CSS pixels at the stage's edges (${dense.prompt}; ${dense.tilt})`);
+  await setStage(WIDTH, HEIGHT);
+  await drawn();
 
   // Under three prompt heights the window is too small.
   await setStage(WIDTH, 40);
