@@ -170,7 +170,7 @@ try {
   await page.focus('#vsrTilt');
   await page.keyboard.press('PageUp');
   await idle();
-  check(await page.$eval('#vsrTilt', (e) => e.value) === '45', 'a key the game takes does not reach the tilt bar');
+  check(await page.$eval('#vsrTilt', (e) => e.getAttribute('aria-valuenow')) === '45', 'a key the game takes does not reach the tilt bar');
 
   // With the hint shown the game takes no keys: Page Up moves the bar by 30, a finished change
   // that redraws at the new tilt.
@@ -179,20 +179,39 @@ try {
   await page.focus('#vsrTilt');
   await page.keyboard.press('PageUp');
   await drawn();
-  check(await page.$eval('#vsrTilt', (e) => e.value) === '15', 'Page Up moves the tilt bar by 30');
+  check(await page.$eval('#vsrTilt', (e) => e.getAttribute('aria-valuenow')) === '15', 'Page Up moves the tilt bar by 30');
   const tilted = rendered('tilt15', ['--style', 'square', '--size', `${WIDTH}x${HEIGHT}`, '--tilt', '15', '--hint']);
   check((await canvasRgb()).equals(tilted), 'the tilt bar redraws the maze at its value');
   // A drag steers the drawing and its release finishes the change.
-  const bar = await page.$eval('#vsrTilt', (e) => { const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
-  await page.mouse.move(bar[0] + bar[2] / 2, bar[1] + bar[3] * 0.25);
+  const box = (selector) => page.$eval(selector, (e) => { const r = e.getBoundingClientRect(); return [r.x, r.y, r.width, r.height]; });
+  const thumb = await box('#vsrTilt .thumb');
+  await page.mouse.move(thumb[0] + thumb[2] / 2, thumb[1] + thumb[3] / 2);
   await page.mouse.down();
-  await page.mouse.move(bar[0] + bar[2] / 2, bar[1] + bar[3] * 0.6, { steps: 5 });
+  await page.mouse.move(thumb[0] + thumb[2] / 2, thumb[1] + thumb[3] / 2 + 100, { steps: 5 });
   await page.mouse.up();
   await drawn();
-  const dragged = Number(await page.$eval('#vsrTilt', (e) => e.value));
+  const dragged = Number(await page.$eval('#vsrTilt', (e) => e.getAttribute('aria-valuenow')));
   const afterDrag = rendered('tiltdrag', ['--style', 'square', '--size', `${WIDTH}x${HEIGHT}`, '--tilt', String(dragged), '--hint']);
   check(dragged !== 15 && (await canvasRgb()).equals(afterDrag),
         `a drag of the tilt bar ends in the drawing at its value (${dragged})`);
+  // A click on the track below the thumb is a page down, on the lower arrow a line down.
+  const track = await box('#vsrTilt .track');
+  const thumbNow = await box('#vsrTilt .thumb');
+  if (thumbNow[1] + thumbNow[3] + 4 < track[1] + track[3]) {
+    await page.mouse.click(track[0] + track[2] / 2, track[1] + track[3] - 2);
+    await drawn();
+    check(await page.$eval('#vsrTilt', (e) => e.getAttribute('aria-valuenow')) === String(Math.min(60, dragged + 30)),
+          'a click on the track moves the tilt bar by a page');
+  }
+  const lower = await box('#vsrTilt .arrow[data-step="1"]');
+  await page.keyboard.press('Home');
+  await drawn();
+  await page.mouse.click(lower[0] + lower[2] / 2, lower[1] + lower[3] / 2);
+  await drawn();
+  check(await page.$eval('#vsrTilt', (e) => e.getAttribute('aria-valuenow')) === '5',
+        'Home and a click on the lower arrow give 0 and then 5');
+  const line = rendered('tilt5', ['--style', 'square', '--size', `${WIDTH}x${HEIGHT}`, '--tilt', '5', '--hint']);
+  check((await canvasRgb()).equals(line), 'the maze at tilt 5');
   await menuKeys('g', 'c');
   await drawn();
 
@@ -200,7 +219,7 @@ try {
   await menuKeys('g', 'n');
   for (const h of [300, 350, HEIGHT - 20]) await setStage(WIDTH - 40, h);
   await drawn();
-  const resized = rendered('resized', ['--style', 'square', '--size', `${WIDTH - 40}x${HEIGHT - 20}`, '--tilt', String(dragged)]);
+  const resized = rendered('resized', ['--style', 'square', '--size', `${WIDTH - 40}x${HEIGHT - 20}`, '--tilt', '5']);
   check((await canvasRgb()).equals(resized), 'resizes during a drawing end in the picture of the last size');
 
   // On a screen of two device pixels a CSS pixel the canvas has twice the pixels, shown 1 : 1,
