@@ -28,6 +28,7 @@ EM_JS(void, web_beep, (), { Module.page.beep(); });
 EM_JS(void, web_resize_canvas, (int width, int height), { Module.page.resizeCanvas(width, height); });
 EM_JS(void, web_put, (const void* rgba, int x, int y, int width, int height),
       { Module.page.put(HEAPU8, rgba, x, y, width, height); });
+EM_JS(void, web_key_passed, (int keyCode), { Module.page.keyPassed(keyCode); });
 EM_JS(int, web_frame_due, (), { return Module.page.frameDue ? 1 : 0; });
 EM_JS(int, web_take_event, (int* a, int* b), {
   const e = Module.page.take();
@@ -159,6 +160,7 @@ void WebHost::Deliver(PageEvent kind, int a, int b) {
     case PageEvent::Key: {
       int code = a;
       game_->Form_KeyDown(code, b);
+      if (code != 0 && !ending_) web_key_passed(code);  // on to the focused control
       break;
     }
     case PageEvent::AboutOk:

@@ -222,6 +222,23 @@ try {
   const resized = rendered('resized', ['--style', 'square', '--size', `${WIDTH - 40}x${HEIGHT - 20}`, '--tilt', '5']);
   check((await canvasRgb()).equals(resized), 'resizes during a drawing end in the picture of the last size');
 
+  // A key during a drawing: the game does not take it, so it goes on to the focused tilt bar.
+  // (New and the key in one task of the page, so that the key surely comes while it draws.)
+  const busy = await page.evaluate(() => {
+    const bar = document.getElementById('vsrTilt');
+    bar.focus();
+    tessaryPage.post(4, 0);  // Game, New
+    const drawing = tessaryPage.busy;
+    bar.dispatchEvent(new KeyboardEvent('keydown', { key: 'PageDown', code: 'PageDown',
+                                                     bubbles: true, cancelable: true }));
+    return drawing;
+  });
+  await drawn();
+  const passed = await page.$eval('#vsrTilt', (e) => e.getAttribute('aria-valuenow'));
+  const passedPicture = rendered('passed', ['--style', 'square', '--size', `${WIDTH - 40}x${HEIGHT - 20}`, '--tilt', '35']);
+  check(busy && passed === '35' && (await canvasRgb()).equals(passedPicture),
+        `a key the drawing does not take moves the focused tilt bar (${passed})`);
+
   // On a screen of two device pixels a CSS pixel the canvas has twice the pixels, shown 1 : 1,
   // and the controls stay 16 CSS pixels thick at the stage's edges.
   await setStage(WIDTH, HEIGHT, 2);
