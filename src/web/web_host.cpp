@@ -332,10 +332,11 @@ void WebHost::ShowAbout() {
                  about_->lblDescription.c_str(), about_->lblCopyright[0].c_str(),
                  about_->lblCopyright[1].c_str(), about_->lblDisclaimer.c_str(),
                  about_->cmdOK.c_str(), about_->cmdSysInfo.c_str());
-  while (!ending_ && web_dialog_open(kAboutDialog) != 0) {
-    web_wait();
+  while (true) {
     DeliverQueued();
     ShowDrawn(false);
+    if (ending_ || web_dialog_open(kAboutDialog) == 0) break;
+    web_wait();  // nothing is queued now, so the next event or the box's closing wakes it
   }
   web_close_about();
   about_.reset();
