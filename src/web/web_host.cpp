@@ -59,6 +59,8 @@ EM_JS(void, web_show_message, (const char* text, const char* title),
       { Module.page.showMessage(UTF8ToString(text), UTF8ToString(title)); });
 EM_JS(void, web_end, (const char* text), { Module.page.end(UTF8ToString(text)); });
 // The yield: back to the browser's event loop (input, timers, a display frame) and on again.
+// emscripten_sleep(0) would do the same through a zero timer, which the browser delays by 4 ms
+// once timers nest: some 0.2 s to 0.7 s on a full-HD drawing of 48 to 152 steps.
 EM_ASYNC_JS(void, web_yield, (), { await Module.page.nextTurn(); });
 // Waits for the next queued event or for a dialog to close.
 EM_ASYNC_JS(void, web_wait, (), { await Module.page.nextEvent(); });
