@@ -21,4 +21,5 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSAR
 cmake --build build/asan --parallel "$jobs"
 ctest --test-dir build/asan --output-on-failure --parallel "$jobs" --timeout 900
 
+bash scripts/ci/web.sh build/test
 bash scripts/package-test.sh

@@ -1,7 +1,7 @@
 // Seed digits: mixing, advancing, reading them from the seed text, and the seed text itself.
 #include <cfloat>
-#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -89,15 +89,16 @@ std::string SecondsToSeedText(double seconds, const std::string& decimalSeparato
                           ? static_cast<float>(seconds)
                           : 0.0f;
   if (value == 0.0f) return "0";
-  // Seven significant digits, correctly rounded: d.dddddde±x.
-  char buf[32];
-  const auto res =
-      std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 6);
-  const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-  const std::size_t ePos = sci.find('e');
+  // Seven significant digits, correctly rounded: d.dddddde±x. The float widens to a double
+  // exactly, and printf rounds the exact value as the C library's conversions all do; only
+  // the digits are taken, so the decimal point of whatever locale is set does not matter.
+  char buf[64];
+  const int length = std::snprintf(buf, sizeof buf, "%.6e", static_cast<double>(std::fabs(value)));
+  const std::string_view sci(buf, length > 0 ? static_cast<std::size_t>(length) : 0);
+  const std::size_t ePos = sci.find_first_of("eE");
   std::string digits;
   for (char c : sci.substr(0, ePos)) {
-    if (c != '.') digits += c;
+    if (c >= '0' && c <= '9') digits += c;
   }
   const int exponent = std::atoi(std::string(sci.substr(ePos + 1)).c_str());
 

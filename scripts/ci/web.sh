@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The page: builds it with emscripten and plays it in headless Chromium against tessary-render.
+# usage: scripts/ci/web.sh [NATIVE_BUILD_DIR]   (the build that has tools/tessary-render)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+native=${1:-build/test}
+
+extra=(emscripten chromium)
+command -v node >/dev/null || extra+=(nodejs)
+command -v npm >/dev/null || extra+=(npm)
+bash scripts/setup.sh "${extra[@]}"
+
+if [ ! -x "$native/tools/tessary-render" ]; then
+  cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build "$native" --parallel "$(nproc)" --target tessary-render
+fi
+
+# Debian's emscripten finds its own modules there when node is not Debian's.
+export NODE_PATH=/usr/share/nodejs
+echo "== web build"
+emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DTESSARY_WERROR=ON
+cmake --build build/web --parallel "$(nproc)"
+
+echo "== web test"
+driver=build/web/test-driver
+mkdir -p "$driver/work"
+if [ ! -d "$driver/node_modules/puppeteer-core" ]; then
+  npm install --prefix "$driver" --no-save --no-audit --no-fund --loglevel=error puppeteer-core
+fi
+cp tests/web/page_test.mjs "$driver/"
+unset NODE_PATH
+node "$driver/page_test.mjs" build/web/page "$native/tools/tessary-render" "$(command -v chromium)" \
+  "$driver/work"

@@ -1,0 +1,114 @@
+// The game's window in a web page: a canvas, an HTML menu bar, the prompt line and the tilt bar.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "about/frm_about.h"
+#include "app/frm_tessary.h"
+#include "app/host.h"
+#include "maze/maze.h"
+#include "platform/clock.h"
+#include "platform/gdi.h"
+
+namespace tessary::web {
+
+// The events the page's script queues for the game, in the order they happened. The script
+// keeps the queue; the game takes from it at the top level and at every yield, as a desktop
+// event loop delivers what has piled up while a drawing ran.
+enum class PageEvent : int {
+  None = 0,
+  ResizeCheck = 1,  // a, b: the stage's size in device pixels when taken; coalesced
+  TiltChange = 2,   // a: the bar's new value (a click, a key, the end of a drag)
+  TiltScroll = 3,   // a: the thumb's value while it is dragged
+  ActionClick = 4,  // a: Game menu item
+  StyleClick = 5,   // a: Style menu item
+  About = 6,
+  Key = 7,           // a: key code, b: shift state
+  AboutOk = 8,       // the About box's buttons
+  AboutSysInfo = 9,
+};
+
+class WebHost final : public Host {
+ public:
+  WebHost(std::unique_ptr<Clock> clock, SearchLimit searchLimit);
+
+  // Form_Load; the script then queues the first resize check, which shows the window.
+  void Start();
+  // The top-level event loop: delivers every queued event, then shows what was drawn.
+  void RunEvents();
+  // A key while the game is not inside a handler: true when the game consumed it.
+  bool KeyNow(int keyCode, int shift);
+
+  // --- Host ---
+  // A host that gives twips a pixel as a fraction returns twipsPerPixel_ here as it is.
+  int TwipsPerPixel() const override { return RoundedTwipsPerPixel(); }
+  int InnerWidthPixels() const override { return dc_.Width(); }
+  int InnerHeightPixels() const override { return dc_.Height(); }
+  bool IsMinimized() const override;
+  void SetCaption(const std::string& caption) override;
+  void ClearWindow() override;
+  void Refresh() override;
+  void DoEvents() override;
+  gdi::DeviceContext& Dc() override { return dc_; }
+  std::string DecimalSeparator() const override { return decimalSeparator_; }
+
+  void SetPromptText(const std::string& text) override;
+  std::string PromptText() const override { return promptText_; }
+  int PromptHeightTwips() const override;
+  void SetPromptGeometry(int leftTw, int topTw, int widthTw) override;
+
+  int TiltValue() const override { return tiltValue_; }
+  int TiltWidthTwips() const override;
+  void SetTiltGeometry(int leftTw, int topTw, int heightTw) override;
+
+  void SetActionItemEnabled(int index, bool enabled) override;
+  bool ActionItemEnabled(int index) const override;
+  void SetStyleItemChecked(int index, bool checked) override;
+  bool StyleItemChecked(int index) const override;
+
+  void Beep() override;
+  void ShowAbout() override;
+  void EndProgram() override;
+
+  void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
+
+ private:
+  // Delivers the queued events until none is left (those queued meanwhile included).
+  void DeliverQueued();
+  void Deliver(PageEvent kind, int a, int b);
+  void CheckResize(int widthPx, int heightPx);
+  // Collects what was drawn since the last call; shows it now when `now` or when a display
+  // frame has passed since it was last shown.
+  void ShowDrawn(bool now);
+  bool ReadPixelRatio();  // true when the screen's pixel ratio has changed
+  int RoundedTwipsPerPixel() const;      // the screen's twips a pixel as a whole number
+  double CssPixelsOf(int twips) const;  // twips to CSS pixels on this screen
+  int ControlThicknessPixels() const;    // the prompt's height and the bar's width
+
+  std::unique_ptr<Clock> clock_;
+  gdi::DeviceContext dc_;
+  std::unique_ptr<frmTessary> game_;
+  std::unique_ptr<frmAbout> about_;  // while the About box is open
+  double twipsPerPixel_ = 15.0;  // 1440 twips an inch, 96 CSS pixels an inch
+  double devicePixelRatio_ = 1.0;
+  std::string decimalSeparator_ = ".";
+  std::string promptText_;
+  int tiltValue_ = kTiltInitial;
+  std::array<bool, 5> actionEnabled_{true, true, true, true, true};
+  std::array<bool, 2> styleChecked_{false, false};
+
+  bool reported_ = false;
+  bool reportedMinimized_ = false;
+  int reportedWidth_ = 0, reportedHeight_ = 0;
+  bool ending_ = false;
+
+  // The part of the framebuffer drawn and not yet shown, and its copy in the canvas's byte
+  // order (R, G, B, A) that the page puts on the canvas.
+  int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
+  std::vector<gdi::Pixel> rgba_;
+};
+
+}  // namespace tessary::web
