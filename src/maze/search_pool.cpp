@@ -108,9 +108,9 @@ class Pool {
   std::vector<std::thread> workers_;
   SearchWork work_ = nullptr;
   void* context_ = nullptr;
-  int helpers_ = 0;                 // workers 1 ... helpers_ take part in the job
-  int busy_ = 0;                    // of those, the ones not yet done
-  unsigned long long round_ = 0;    // counts the jobs
+  int helpers_ = 0;               // workers 1 ... helpers_ take part in the job
+  int busy_ = 0;                  // of those, the ones not yet done
+  unsigned long long round_ = 0;  // counts the jobs
   bool quit_ = false;
 };
 

@@ -103,8 +103,8 @@ class SeedSearchTest : public ::testing::Test {
     stack.assign(static_cast<std::size_t>(g.cellCount) + 1, StepEntry{});
     return g.hex ? GenerateHexMaze(text, grid, g.lastCol, g.lastRow, stack, g.cellCount, g.cols,
                                    g.rows, limit, t_, clock)
-                 : GenerateSquareMaze(text, grid, g.lastCol, g.lastRow, stack, g.cellCount,
-                                      g.cols, g.rows, limit, t_, clock);
+                 : GenerateSquareMaze(text, grid, g.lastCol, g.lastRow, stack, g.cellCount, g.cols,
+                                      g.rows, limit, t_, clock);
   }
   // The maze of one seed through the public carving and scoring.
   ByteGrid Candidate(const Geometry& g, const SeedDigits& d, int& pathLength, int& contactCount) {
@@ -329,8 +329,8 @@ TEST_F(SeedSearchTest, ExactCountsChooseTheSameOnAnyNumberOfThreads) {
   for (const Case& c : cases) {
     const long long chunk = SearchChunk(c.g.cellCount);
     const long long n = 1 + c.chunks * chunk + chunk / 3;
-    for (const std::string text : {"953.99", "43210.55", "5.5", "0", "86399.99", "2717.5",
-                                   "1212.5", "777", "3600.1", "12345678"}) {
+    for (const std::string text : {"953.99", "43210.55", "5.5", "0", "86399.99", "2717.5", "1212.5",
+                                   "777", "3600.1", "12345678"}) {
       const std::vector<Measure> m = Measures(c.g, text, n);
       const SeedDigits chosen = DigitsOf(text, Chosen(c.g, m));
       int pathLength = 0, contactCount = 0;
@@ -414,11 +414,10 @@ TEST_F(SeedSearchTest, SearchesRightAfterEachOtherCarryNothingOver) {
   std::vector<Expected> expected;
   for (const Case& c : cases) {
     FakeClock clock(100.0, 1.0);
-    const SearchResult r =
-        Search(c.g, c.text,
-               c.candidates > 0 ? SearchLimit::Candidates(c.candidates, 1)
-                                : SearchLimit::Budget(0.0, 1),
-               clock);
+    const SearchResult r = Search(
+        c.g, c.text,
+        c.candidates > 0 ? SearchLimit::Candidates(c.candidates, 1) : SearchLimit::Budget(0.0, 1),
+        clock);
     expected.push_back({r, grid_});
   }
   auto runAll = [&](int rounds, ByteGrid& grid, StepStack& stack) {
