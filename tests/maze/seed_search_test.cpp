@@ -93,7 +93,6 @@ class SeedSearchTest : public ::testing::Test {
     stack_.assign(static_cast<std::size_t>(g.cellCount) + 1, StepEntry{});
   }
   SearchResult Search(const Geometry& g, const std::string& text, SearchLimit limit, Clock& clock) {
-    Allocate(g);
     return SearchInto(g, text, limit, clock, grid_, stack_);
   }
   // The same into a grid and a stack of the caller's, allocated here.
