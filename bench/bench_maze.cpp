@@ -9,6 +9,7 @@
 
 #include "maze/candidate_carver.h"
 #include "maze/maze.h"
+#include "maze/search_pool.h"
 #include "platform/clock.h"
 
 namespace {
@@ -315,22 +316,28 @@ void BM_CarveScoreBaseline(benchmark::State& state) {
   state.SetLabel(Label(s));
 }
 
+// Candidates per 0.25 s budget on a number of threads (0: all the cores this process may use).
 void BM_Search(benchmark::State& state) {
   const Size s = kSizes[state.range(0)];
+  const int threads = static_cast<int>(state.range(1));
   ByteGrid grid(s.lastRow(), s.lastCol());
   StepStack stack(static_cast<std::size_t>(s.cellCount()) + 1);
   SystemClock clock;
+  const SearchLimit limit = SearchLimit::Budget(0.25, threads);
   double candidates = 0;
   for (auto _ : state) {
     const SearchResult r =
         s.hex ? GenerateHexMaze("43210.55", grid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
-                                s.cols, s.rows, SearchLimit::Budget(0.25), Tables(), clock)
+                                s.cols, s.rows, limit, Tables(), clock)
               : GenerateSquareMaze("43210.55", grid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
-                                   s.cols, s.rows, SearchLimit::Budget(0.25), Tables(), clock);
+                                   s.cols, s.rows, limit, Tables(), clock);
     candidates += static_cast<double>(r.candidates);
   }
   state.counters["candidates"] = benchmark::Counter(candidates, benchmark::Counter::kAvgIterations);
-  state.SetLabel(Label(s));
+  state.SetLabel(
+      Label(s) + ", " +
+      (threads > 0 ? std::to_string(threads) : "all " + std::to_string(SearchThreadsAvailable())) +
+      " threads");
 }
 
 void BM_SearchBaseline(benchmark::State& state) {
@@ -350,8 +357,11 @@ void BM_SearchBaseline(benchmark::State& state) {
 
 BENCHMARK(BM_CarveScore)->DenseRange(0, 4);
 BENCHMARK(BM_CarveScoreBaseline)->DenseRange(0, 4);
+// Every size on one thread, against the baseline; the default window, a 1920 x 1080 one (square)
+// and a 3840 x 2160 one on 2, 4, 8 and all threads.
 BENCHMARK(BM_Search)
-    ->DenseRange(0, 4)
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {1}})
+    ->ArgsProduct({{0, 1, 2, 4}, {2, 4, 8, 0}})
     ->Iterations(1)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true)
@@ -364,29 +374,34 @@ BENCHMARK(BM_SearchBaseline)
     ->Unit(benchmark::kMillisecond);
 
 // Both generations must give the same mazes: the chosen digits, the grid and the measures of
-// searches over a fixed number of candidates, for every size and several seed texts.
+// searches over a fixed number of candidates, for every size, several seed texts, and on one
+// thread and on all.
 bool SameMazes() {
   for (const Size& s : kSizes) {
     for (const char* text : {"43210.55", "5.5", "0", "86399.99"}) {
-      const long long n = s.cols > 100 ? 20 : 200;
-      ByteGrid fastGrid(s.lastRow(), s.lastCol());
-      ByteGrid baseGrid(s.lastRow(), s.lastCol());
-      StepStack stack(static_cast<std::size_t>(s.cellCount()) + 1);
-      FakeClock clock;
-      const SearchResult fast =
-          s.hex ? GenerateHexMaze(text, fastGrid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
-                                  s.cols, s.rows, SearchLimit::Candidates(n), Tables(), clock)
-                : GenerateSquareMaze(text, fastGrid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
-                                     s.cols, s.rows, SearchLimit::Candidates(n), Tables(), clock);
-      const SearchResult base =
-          baseline::Generate(s.hex, text, baseGrid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
-                             s.cols, s.rows, 0.0, n, Tables());
-      if (fast.digits != base.digits || fastGrid != baseGrid ||
-          fast.pathLength != base.pathLength || fast.contactCount != base.contactCount ||
-          fast.candidates != base.candidates) {
-        std::fprintf(stderr, "generation differs from the baseline: %s, seed text %s\n",
-                     Label(s).c_str(), text);
-        return false;
+      for (const int threads : {1, 0}) {
+        const long long n = s.cols > 100 ? 20 : 200;
+        ByteGrid fastGrid(s.lastRow(), s.lastCol());
+        ByteGrid baseGrid(s.lastRow(), s.lastCol());
+        StepStack stack(static_cast<std::size_t>(s.cellCount()) + 1);
+        FakeClock clock;
+        const SearchResult fast =
+            s.hex ? GenerateHexMaze(text, fastGrid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
+                                    s.cols, s.rows, SearchLimit::Candidates(n, threads), Tables(),
+                                    clock)
+                  : GenerateSquareMaze(text, fastGrid, s.lastCol(), s.lastRow(), stack,
+                                       s.cellCount(), s.cols, s.rows,
+                                       SearchLimit::Candidates(n, threads), Tables(), clock);
+        const SearchResult base =
+            baseline::Generate(s.hex, text, baseGrid, s.lastCol(), s.lastRow(), stack,
+                               s.cellCount(), s.cols, s.rows, 0.0, n, Tables());
+        if (fast.digits != base.digits || fastGrid != baseGrid ||
+            fast.pathLength != base.pathLength || fast.contactCount != base.contactCount ||
+            fast.candidates != base.candidates) {
+          std::fprintf(stderr, "generation differs from the baseline: %s, seed text %s, %s\n",
+                       Label(s).c_str(), text, threads == 1 ? "one thread" : "all threads");
+          return false;
+        }
       }
     }
   }

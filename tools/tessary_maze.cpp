@@ -21,7 +21,7 @@ using namespace tessary;
 constexpr const char* kUsage =
     "usage: tessary-maze grid --style square|hex --cols W --rows H --digits D\n"
     "       tessary-maze search --style square|hex --cols W --rows H --seed-text T\n"
-    "                           (--candidates N | --budget S)\n"
+    "                           (--candidates N | --budget S) [--threads N]\n"
     "       tessary-maze layout --style square|hex --width-tw X --height-tw Y\n";
 
 // A bad command line: the message goes to standard error and the tool exits with 2.
@@ -151,7 +151,8 @@ int RunGrid(int argc, char** argv) {
 
 int RunSearch(int argc, char** argv) {
   const Options options = ParseOptions(
-      argc, argv, {"style", "cols", "rows", "seed-text", "candidates", "budget"}, "search");
+      argc, argv, {"style", "cols", "rows", "seed-text", "candidates", "budget", "threads"},
+      "search");
   const Shape s = ParseShape(options);
   const std::string& seedText = Required(options, "seed-text");
   const bool counted = options.count("candidates") > 0;
@@ -169,6 +170,15 @@ int RunSearch(int argc, char** argv) {
       throw UsageError{"--budget needs seconds from 0 to 86400, not " + options.at("budget")};
     }
     limit = SearchLimit::Budget(seconds);
+  }
+  // Every core this process may run on unless told otherwise, as the game.
+  if (options.count("threads")) {
+    const long long threads = ParseInteger(options.at("threads"), "threads");
+    if (threads < 1 || threads > kMaxSearchThreads) {
+      throw UsageError{"--threads needs 1 to " + std::to_string(kMaxSearchThreads) + ", not " +
+                       options.at("threads")};
+    }
+    limit.threads = static_cast<int>(threads);
   }
 
   StartupTables tables;

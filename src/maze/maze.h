@@ -63,19 +63,26 @@ void FillHexLattice(std::uint8_t* origin, std::ptrdiff_t stride, int lastCol, in
 // The seed text's first eight characters as digits, right-aligned, padded in front with 8s.
 SeedDigits SeedDigitsFromText(const std::string& seedText);
 
+// The most threads that carve candidates in one seed search.
+constexpr int kMaxSearchThreads = 64;
+
 // How long the seed search runs: a time budget read on the clock, or (for tools and tests)
-// an exact number of candidates.
+// an exact number of candidates; and on how many threads.
 struct SearchLimit {
   double budgetSeconds = 0.25;
   long long candidates = 0;  // > 0: exactly this many candidates, the clock is not read
-  static SearchLimit Budget(double seconds) { return {seconds, 0}; }
-  static SearchLimit Candidates(long long n) { return {0.0, n}; }
+  // 0: every core this process may run on; more than kMaxSearchThreads count as that many.
+  // The candidates examined are always the first ones of the sequence, and the choice is the
+  // one a single thread makes over them, so an exact count chooses the same on any number.
+  int threads = 0;
+  static SearchLimit Budget(double seconds, int threads = 0) { return {seconds, 0, threads}; }
+  static SearchLimit Candidates(long long n, int threads = 0) { return {0.0, n, threads}; }
 };
 
 // What a search chose, for tools, tests and benchmarks; the game uses only the grid.
 struct SearchResult {
   SeedDigits digits{};       // the chosen candidate's digits
-  long long candidates = 0;  // how many candidates were examined
+  long long candidates = 0;  // how many candidates were examined, on all threads together
   int pathLength = 0;
   int contactCount = 0;
 };

@@ -1,12 +1,146 @@
 // The seed search: consecutive candidate seeds for a time budget, the best one carved last.
+// The candidates are shared among threads in chunks of consecutive seeds; each thread keeps its
+// own best and the bests are merged as one thread would have chosen among them.
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <limits>
+#include <new>
+#include <optional>
 #include <stdexcept>
 
 #include "maze/candidate_carver.h"
 #include "maze/maze.h"
+#include "maze/search_pool.h"
 
 namespace tessary {
+
+long long SearchChunk(int cellCount) {
+  // One candidate costs about 15 to 25 ns a cell.
+  constexpr long long kChunkCells = 16384;
+  return std::max(1LL, kChunkCells / std::max(cellCount, 1));
+}
+
 namespace {
+
+// The work buffers of all the workers of one search stay within this.
+constexpr long long kWorkerBytes = 1LL << 30;
+
+// The best candidate of a run by the acceptance rule; index < 0 while none was accepted.
+struct Best {
+  long long contacts = 0;  // the bound a later candidate must meet
+  long long length = 0;
+  long long index = -1;
+};
+
+// Whether a beats b when both are the best of their runs: fewer contacts, then the longer
+// route, then the earlier candidate, which is what one thread keeps over all the candidates.
+bool Beats(const Best& a, const Best& b) {
+  if (a.index < 0) return false;
+  if (b.index < 0) return true;
+  if (a.contacts != b.contacts) return a.contacts < b.contacts;
+  if (a.length != b.length) return a.length > b.length;
+  return a.index < b.index;
+}
+
+// The digits of candidate `index`: AdvanceSeed counts in decimal from d1 up and drops the carry
+// out of d8, so candidate i is the first candidate read as a number, plus i, modulo 10^8.
+SeedDigits DigitsAt(const SeedDigits& first, long long index) {
+  constexpr long long kSeeds = 100000000;
+  long long value = 0;
+  for (int k = 7; k >= 0; --k) value = 10 * value + first[k];
+  value = (value + index % kSeeds) % kSeeds;
+  SeedDigits d;
+  for (auto& digit : d) {
+    digit = static_cast<std::uint8_t>(value % 10);
+    value /= 10;
+  }
+  return d;
+}
+
+// One thread's share of a search, on a cache line of its own.
+struct alignas(64) Share {
+  Best best;
+  long long examined = 0;
+};
+
+struct Search {
+  bool hex;
+  int cols;
+  int rows;
+  int cellCount;
+  const StartupTables* tables;
+  SeedDigits first;
+  long long end;    // one past the last candidate that may be claimed
+  long long chunk;  // what a worker claims at a time
+  bool timed;
+  Clock* clock;
+  double start;
+  double budget;
+  CandidateCarver* callerCarver;
+  std::array<Share, kMaxSearchThreads> shares;
+  alignas(64) std::atomic<long long> next{1};  // the first candidate not yet claimed
+  alignas(64) std::atomic<bool> stop{false};
+
+  void Examine(CandidateCarver& carver, long long from, long long to, Best& best) const {
+    SeedDigits digits = DigitsAt(first, from);
+    for (long long i = from; i < to; ++i) {
+      int pathLength = 0;
+      int contactCount = 0;
+      carver.CarveAndScore(digits, pathLength, contactCount);
+      if (3LL * pathLength >= cellCount &&
+          (contactCount < best.contacts ||
+           (contactCount == best.contacts && pathLength > best.length))) {
+        best = {contactCount, pathLength, i};
+      }
+      AdvanceSeed(digits);
+    }
+  }
+
+  // Claims and examines chunks until the candidates or the time run out. Only the calling
+  // thread reads the clock: on a timed search it claims one candidate at a time and reads the
+  // clock after each, as a search on one thread does.
+  void Run(int thread) {
+    Share& share = shares[thread];
+    std::optional<CandidateCarver> own;
+    CandidateCarver* carver = callerCarver;
+    if (thread > 0) {
+      try {
+        carver = &own.emplace(hex, cols, rows, *tables);
+      } catch (const std::bad_alloc&) {
+        return;  // a worker without work memory leaves the candidates to the others
+      }
+    }
+    const long long size = thread == 0 && timed ? 1 : chunk;
+    while (!stop.load(std::memory_order_relaxed)) {
+      const long long from = next.fetch_add(size, std::memory_order_relaxed);
+      if (from >= end) break;
+      const long long to = std::min(end, from + size);
+      Examine(*carver, from, to, share.best);
+      share.examined += to - from;
+      if (thread == 0 && timed && TimeIsUp()) stop.store(true, std::memory_order_relaxed);
+    }
+  }
+
+  bool TimeIsUp() const {
+    // A negative time means the clock passed midnight and started again from 0.
+    const double elapsed = clock->SecondsSinceMidnight() - start;
+    return elapsed >= budget || elapsed < 0.0;
+  }
+};
+
+// How many threads a search uses: as asked, or all; no more than there are chunks to claim,
+// nor than the work memory allows.
+int SearchThreads(const SearchLimit& limit, long long chunk, long long workBytes) {
+  long long threads =
+      limit.threads > 0 ? std::min(limit.threads, kMaxSearchThreads) : SearchThreadsAvailable();
+  if (limit.candidates > 0) {
+    threads = std::min(threads, std::max(1LL, (limit.candidates - 1 + chunk - 1) / chunk));
+  }
+  threads = std::min(threads, 1 + kWorkerBytes / std::max(workBytes, 1LL));
+  return static_cast<int>(threads);
+}
 
 SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int lastCol,
                       int lastRow, StepStack& stack, int cellCount, int cols, int rows,
@@ -24,38 +158,45 @@ SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int
   SeedDigits digits = SeedDigitsFromText(seedText);
   MixSeedDigits(digits, tables);  // once: the candidates are its successors
 
-  // Wider than the grid's own counts, so that no grid size can overflow the rule.
-  long long bestLength = 0;
-  long long contactBound = (hex ? 4LL : 2LL) * cellCount + 1;
-  SearchResult result;
-  result.digits = digits;
-
-  const bool counted = limit.candidates > 0;
+  Search search;
+  search.hex = hex;
+  search.cols = cols;
+  search.rows = rows;
+  search.cellCount = cellCount;
+  search.tables = &tables;
+  search.first = digits;
+  search.timed = limit.candidates <= 0;
+  search.end = search.timed ? std::numeric_limits<long long>::max() / 2 : limit.candidates;
+  search.chunk = SearchChunk(cellCount);
+  search.clock = &clock;
   // A budget that is no number of seconds at all examines one candidate, like a budget of 0.
-  const double budget =
+  search.budget =
       std::isnan(limit.budgetSeconds) || limit.budgetSeconds < 0.0 ? 0.0 : limit.budgetSeconds;
-  const double start = counted ? 0.0 : clock.SecondsSinceMidnight();
-  for (;;) {
-    int pathLength = 0;
-    int contactCount = 0;
-    carver.CarveAndScore(digits, pathLength, contactCount);
-    ++result.candidates;
-    if (3LL * pathLength >= cellCount &&
-        (contactCount < contactBound ||
-         (contactCount == contactBound && pathLength > bestLength))) {
-      contactBound = contactCount;
-      bestLength = pathLength;
-      result.digits = digits;
-    }
-    AdvanceSeed(digits);
-    if (counted) {
-      if (result.candidates >= limit.candidates) break;
-    } else {
-      // A negative time means the clock passed midnight and started again from 0.
-      const double elapsed = clock.SecondsSinceMidnight() - start;
-      if (elapsed >= budget || elapsed < 0.0) break;
-    }
+  search.callerCarver = &carver;
+  // Wider than the grid's own counts, so that no grid size can overflow the rule.
+  const long long contactBound = (hex ? 4LL : 2LL) * cellCount + 1;
+  for (Share& share : search.shares) share.best.contacts = contactBound;
+
+  // The first candidate alone, before any worker starts, so that a budget the first candidate
+  // uses up examines it only.
+  search.start = search.timed ? clock.SecondsSinceMidnight() : 0.0;
+  search.Examine(carver, 0, 1, search.shares[0].best);
+  search.shares[0].examined = 1;
+  if (search.end > 1 && !(search.timed && search.TimeIsUp())) {
+    const long long workBytes = 6LL * (lastCol + 5) * (lastRow + 5) + 10LL * cellCount;
+    RunOnSearchThreads(
+        SearchThreads(limit, search.chunk, workBytes),
+        [](void* context, int thread) { static_cast<Search*>(context)->Run(thread); }, &search);
   }
+
+  SearchResult result;
+  Best best;
+  for (const Share& share : search.shares) {
+    result.candidates += share.examined;
+    if (Beats(share.best, best)) best = share.best;
+  }
+  // If no candidate was accepted the maze is the first candidate's.
+  result.digits = best.index < 0 ? digits : DigitsAt(digits, best.index);
 
   if (hex) {
     CarveHexMaze(grid, lastCol, lastRow, stack, cols, rows, result.digits, tables);

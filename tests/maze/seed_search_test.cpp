@@ -4,9 +4,12 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "maze/candidate_carver.h"
 #include "maze/maze.h"
+#include "maze/search_pool.h"
 #include "maze_checks.h"
 
 namespace tessary {
@@ -90,11 +93,17 @@ class SeedSearchTest : public ::testing::Test {
     stack_.assign(static_cast<std::size_t>(g.cellCount) + 1, StepEntry{});
   }
   SearchResult Search(const Geometry& g, const std::string& text, SearchLimit limit, Clock& clock) {
-    Allocate(g);
-    return g.hex ? GenerateHexMaze(text, grid_, g.lastCol, g.lastRow, stack_, g.cellCount, g.cols,
+    return SearchInto(g, text, limit, clock, grid_, stack_);
+  }
+  // The same into a grid and a stack of the caller's, allocated here.
+  SearchResult SearchInto(const Geometry& g, const std::string& text, SearchLimit limit,
+                          Clock& clock, ByteGrid& grid, StepStack& stack) const {
+    grid.Reallocate(g.lastRow, g.lastCol);
+    stack.assign(static_cast<std::size_t>(g.cellCount) + 1, StepEntry{});
+    return g.hex ? GenerateHexMaze(text, grid, g.lastCol, g.lastRow, stack, g.cellCount, g.cols,
                                    g.rows, limit, t_, clock)
-                 : GenerateSquareMaze(text, grid_, g.lastCol, g.lastRow, stack_, g.cellCount,
-                                      g.cols, g.rows, limit, t_, clock);
+                 : GenerateSquareMaze(text, grid, g.lastCol, g.lastRow, stack, g.cellCount, g.cols,
+                                      g.rows, limit, t_, clock);
   }
   // The maze of one seed through the public carving and scoring.
   ByteGrid Candidate(const Geometry& g, const SeedDigits& d, int& pathLength, int& contactCount) {
@@ -114,6 +123,40 @@ class SeedSearchTest : public ::testing::Test {
     MixSeedDigits(d, t_);
     return d;
   }
+  // The digits of candidate `index`, advanced one by one.
+  SeedDigits DigitsOf(const std::string& text, long long index) {
+    SeedDigits d = Mixed(text);
+    for (long long k = 0; k < index; ++k) AdvanceSeed(d);
+    return d;
+  }
+
+  struct Measure {
+    int length = 0;
+    int contacts = 0;
+    bool operator==(const Measure&) const = default;
+  };
+  // The measures of the first n candidates, carved one after the other on this thread.
+  std::vector<Measure> Measures(const Geometry& g, const std::string& text, long long n) {
+    CandidateCarver carver(g.hex, g.cols, g.rows, t_);
+    SeedDigits d = Mixed(text);
+    std::vector<Measure> m(static_cast<std::size_t>(n));
+    for (Measure& x : m) {
+      carver.CarveAndScore(d, x.length, x.contacts);
+      AdvanceSeed(d);
+    }
+    return m;
+  }
+  // The candidate that the rule keeps among these, taken in order: 0 when none passes.
+  static long long Chosen(const Geometry& g, const std::vector<Measure>& m) {
+    long long best = -1;
+    for (long long k = 0; k < static_cast<long long>(m.size()); ++k) {
+      if (3 * m[k].length < g.cellCount) continue;
+      if (best < 0 || m[k].contacts < m[best].contacts ||
+          (m[k].contacts == m[best].contacts && m[k].length > m[best].length))
+        best = k;
+    }
+    return best < 0 ? 0 : best;
+  }
 
   StartupTables t_;
   ByteGrid grid_;
@@ -122,19 +165,22 @@ class SeedSearchTest : public ::testing::Test {
 
 TEST_F(SeedSearchTest, BudgetZeroExaminesExactlyTheFirstCandidate) {
   // "2717.5" on 10 x 10: the first candidate's route is too short, yet it is the maze.
+  // The first candidate is examined alone before any worker starts.
   for (const Geometry& g : {SquareGeometry(10, 10), SquareGeometry(21, 12), HexGeometry(13, 6)}) {
-    FakeClock clock(500.0, 1.0);
-    const SearchResult r = Search(g, "2717.5", SearchLimit::Budget(0.0), clock);
-    EXPECT_EQ(r.candidates, 1);
-    EXPECT_EQ(r.digits, Mixed("2717.5"));
-    int pathLength = 0, contactCount = 0;
-    EXPECT_EQ(grid_, Candidate(g, Mixed("2717.5"), pathLength, contactCount));
-    EXPECT_EQ(r.pathLength, pathLength);
-    EXPECT_EQ(r.contactCount, contactCount);
+    for (const int threads : {1, 16}) {
+      FakeClock clock(500.0, 1.0);
+      const SearchResult r = Search(g, "2717.5", SearchLimit::Budget(0.0, threads), clock);
+      EXPECT_EQ(r.candidates, 1) << threads;
+      EXPECT_EQ(r.digits, Mixed("2717.5"));
+      int pathLength = 0, contactCount = 0;
+      EXPECT_EQ(grid_, Candidate(g, Mixed("2717.5"), pathLength, contactCount));
+      EXPECT_EQ(r.pathLength, pathLength);
+      EXPECT_EQ(r.contactCount, contactCount);
+    }
   }
 }
 
-TEST_F(SeedSearchTest, BudgetIsReadOnTheClockAfterEveryCandidate) {
+TEST_F(SeedSearchTest, BudgetIsReadOnTheClockAfterEveryCandidateOnOneThread) {
   struct Case {
     double start, step, budget;
     long long candidates;
@@ -147,8 +193,9 @@ TEST_F(SeedSearchTest, BudgetIsReadOnTheClockAfterEveryCandidate) {
   };
   for (const Case& c : cases) {
     FakeClock clock(c.start, c.step);
-    EXPECT_EQ(Search(SquareGeometry(5, 4), "1.5", SearchLimit::Budget(c.budget), clock).candidates,
-              c.candidates)
+    EXPECT_EQ(
+        Search(SquareGeometry(5, 4), "1.5", SearchLimit::Budget(c.budget, 1), clock).candidates,
+        c.candidates)
         << c.budget;
   }
 }
@@ -157,10 +204,10 @@ TEST_F(SeedSearchTest, PassingMidnightStopsAfterTheCandidateInProgress) {
   const Geometry g = SquareGeometry(6, 6);
   FakeClock clock(86399.5, 0.25);
   clock.WrapAt(86400.0);  // reads 86399.5 (start), 86399.75, then 0
-  const SearchResult r = Search(g, "86399.5", SearchLimit::Budget(10.0), clock);
+  const SearchResult r = Search(g, "86399.5", SearchLimit::Budget(10.0, 1), clock);
   EXPECT_EQ(r.candidates, 2);
   UnreadClock unread;
-  const SearchResult same = Search(g, "86399.5", SearchLimit::Candidates(2), unread);
+  const SearchResult same = Search(g, "86399.5", SearchLimit::Candidates(2, 1), unread);
   EXPECT_EQ(r.digits, same.digits);
 }
 
@@ -251,6 +298,157 @@ TEST_F(SeedSearchTest, MismatchedCellCountIsRefused) {
   EXPECT_THROW(GenerateSquareMaze("1", grid_, g.lastCol, g.lastRow, stack_, 15, 4, 4,
                                   SearchLimit::Candidates(1), t_, clock),
                std::invalid_argument);
+}
+
+// A fake clock that counts its reads and fails the test when read on any thread but the one
+// that made it.
+class CallerClock final : public Clock {
+ public:
+  CallerClock(double start, double step) : fake(start, step) {}
+  double SecondsSinceMidnight() override {
+    if (std::this_thread::get_id() != owner_) ADD_FAILURE() << "clock read on another thread";
+    ++reads;
+    return fake.SecondsSinceMidnight();
+  }
+  FakeClock fake;
+  long long reads = 0;
+
+ private:
+  const std::thread::id owner_ = std::this_thread::get_id();
+};
+
+TEST_F(SeedSearchTest, ExactCountsChooseTheSameOnAnyNumberOfThreads) {
+  // Counts that end inside a chunk, compared with the candidates carved one after the other.
+  // From "953.99" the candidates pass the carry out of d8 (99999999 -> 00000000) at 674.
+  struct Case {
+    Geometry g;
+    long long chunks;
+  };
+  const Case cases[] = {{SquareGeometry(21, 12), 24}, {HexGeometry(13, 6), 12}};
+  for (const Case& c : cases) {
+    const long long chunk = SearchChunk(c.g.cellCount);
+    const long long n = 1 + c.chunks * chunk + chunk / 3;
+    for (const std::string text : {"953.99", "43210.55", "5.5", "0", "86399.99", "2717.5", "1212.5",
+                                   "777", "3600.1", "12345678"}) {
+      const std::vector<Measure> m = Measures(c.g, text, n);
+      const SeedDigits chosen = DigitsOf(text, Chosen(c.g, m));
+      int pathLength = 0, contactCount = 0;
+      const ByteGrid expected = Candidate(c.g, chosen, pathLength, contactCount);
+      for (const int threads : {1, 2, 3, 16}) {
+        UnreadClock clock;
+        const SearchResult r = Search(c.g, text, SearchLimit::Candidates(n, threads), clock);
+        EXPECT_EQ(r.candidates, n);
+        EXPECT_EQ(r.digits, chosen) << text << " on " << threads << " threads";
+        EXPECT_EQ(grid_, expected) << text << " on " << threads << " threads";
+        EXPECT_EQ(r.pathLength, pathLength);
+        EXPECT_EQ(r.contactCount, contactCount);
+      }
+    }
+  }
+}
+
+TEST_F(SeedSearchTest, TiesAcrossChunksKeepTheEarlierCandidate) {
+  // On 3 x 3 cells most candidates tie. Chunks: candidate 0, then SearchChunk candidates each;
+  // the chosen candidate has a twin in a later chunk, which another thread may examine first.
+  const Geometry g = SquareGeometry(3, 3);
+  const long long chunk = SearchChunk(g.cellCount);
+  const long long n = 1 + 4 * chunk;
+  auto chunkOf = [&](long long i) { return i == 0 ? 0 : 1 + (i - 1) / chunk; };
+  for (const std::string text : {"43210.55", "5.5", "0", "2717.5", "12"}) {
+    const std::vector<Measure> m = Measures(g, text, n);
+    const long long chosen = Chosen(g, m);
+    long long twin = -1;
+    for (long long k = n - 1; k > chosen; --k) {
+      if (m[k] == m[chosen] && chunkOf(k) != chunkOf(chosen)) twin = k;
+    }
+    ASSERT_GT(twin, 0) << text;
+    for (const int threads : {2, 3, 16}) {
+      for (int round = 0; round < 5; ++round) {
+        UnreadClock clock;
+        EXPECT_EQ(Search(g, text, SearchLimit::Candidates(n, threads), clock).digits,
+                  DigitsOf(text, chosen))
+            << text << ": candidate " << chosen << ", not its twin " << twin;
+      }
+    }
+  }
+}
+
+TEST_F(SeedSearchTest, MidnightDuringAThreadedSearchChoosesAsOneThreadOverTheSameCandidates) {
+  // The calling thread reads the clock after each of its own candidates; its 1024th read comes
+  // after midnight, while the workers examine chunks of their own meanwhile.
+  for (const Geometry& g : {SquareGeometry(10, 10), HexGeometry(13, 6)}) {
+    CallerClock clock(86399.0, 1.0 / 1024);
+    clock.fake.WrapAt(86400.0);
+    const SearchResult r = Search(g, "86399", SearchLimit::Budget(10.0, 16), clock);
+    EXPECT_EQ(clock.reads, 1 + 1024);  // the start, then one after each of its candidates
+    EXPECT_GE(r.candidates, 1024);
+    const ByteGrid threaded = grid_;
+    UnreadClock unread;
+    const SearchResult same = Search(g, "86399", SearchLimit::Candidates(r.candidates, 1), unread);
+    EXPECT_EQ(r.digits, same.digits) << r.candidates << " candidates";
+    EXPECT_EQ(threaded, grid_);
+  }
+}
+
+TEST_F(SeedSearchTest, SearchesRightAfterEachOtherCarryNothingOver) {
+  // Shapes, counts and thread counts alternate, with budget searches in between; then two
+  // threads search at once. Each search gives what it gives alone on one thread.
+  struct Case {
+    Geometry g;
+    std::string text;
+    long long candidates;  // 0: a budget of 0
+    int threads;
+  };
+  const Case cases[] = {
+      {SquareGeometry(21, 12), "43210.55", 1 + 8 * SearchChunk(252) + 3, 16},
+      {HexGeometry(13, 6), "5.5", 1 + 3 * SearchChunk(75) + 7, 3},
+      {SquareGeometry(10, 10), "2717.5", 0, 16},
+      {SquareGeometry(6, 5), "0", 2 + SearchChunk(30), 0},
+      {HexGeometry(5, 3), "777", 1, 2},
+  };
+  struct Expected {
+    SearchResult result;
+    ByteGrid grid;
+  };
+  std::vector<Expected> expected;
+  for (const Case& c : cases) {
+    FakeClock clock(100.0, 1.0);
+    const SearchResult r = Search(
+        c.g, c.text,
+        c.candidates > 0 ? SearchLimit::Candidates(c.candidates, 1) : SearchLimit::Budget(0.0, 1),
+        clock);
+    expected.push_back({r, grid_});
+  }
+  auto runAll = [&](int rounds, ByteGrid& grid, StepStack& stack) {
+    int wrong = 0;
+    for (int round = 0; round < rounds; ++round) {
+      for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        FakeClock clock(100.0, 1.0);
+        const SearchResult r =
+            SearchInto(c.g, c.text,
+                       c.candidates > 0 ? SearchLimit::Candidates(c.candidates, c.threads)
+                                        : SearchLimit::Budget(0.0, c.threads),
+                       clock, grid, stack);
+        if (r.digits != expected[k].result.digits ||
+            r.candidates != expected[k].result.candidates || grid != expected[k].grid) {
+          ++wrong;
+        }
+      }
+    }
+    return wrong;
+  };
+  EXPECT_EQ(runAll(40, grid_, stack_), 0);
+
+  int wrongElsewhere = 0;
+  std::thread other([&] {
+    ByteGrid grid;
+    StepStack stack;
+    wrongElsewhere = runAll(10, grid, stack);
+  });
+  EXPECT_EQ(runAll(10, grid_, stack_), 0);
+  other.join();
+  EXPECT_EQ(wrongElsewhere, 0);
 }
 
 }  // namespace

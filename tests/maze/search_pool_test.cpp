@@ -1,0 +1,96 @@
+// The seed search's worker threads: the thread count, and jobs run on them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "maze/search_pool.h"
+
+#if defined(__linux__) && !TESSARY_NO_THREADS
+#include <sched.h>
+#endif
+
+namespace tessary {
+namespace {
+
+TEST(SearchThreadsAvailable, CountsTheCoresThisProcessMayRunOn) {
+  const int all = SearchThreadsAvailable();
+  EXPECT_GE(all, 1);
+  EXPECT_LE(all, kMaxSearchThreads);
+#if defined(__linux__) && !TESSARY_NO_THREADS
+  cpu_set_t mask;
+  ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+  EXPECT_EQ(all, std::min(CPU_COUNT(&mask), kMaxSearchThreads));
+  int cpu = 0;
+  while (!CPU_ISSET(cpu, &mask)) ++cpu;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int pinned = SearchThreadsAvailable();
+  ASSERT_EQ(sched_setaffinity(0, sizeof mask, &mask), 0);
+  EXPECT_EQ(pinned, 1);
+#endif
+}
+
+struct Parts {
+  int parts = 0;
+  std::atomic<int> runs[kMaxSearchThreads + 1] = {};
+  std::atomic<int> started{0};
+  std::atomic<int> finished{0};
+  bool allAtOnce = false;  // every part had started while the caller's was still running
+};
+
+void CountPart(void* context, int thread) {
+  Parts& p = *static_cast<Parts*>(context);
+  p.runs[thread].fetch_add(1);
+  p.started.fetch_add(1);
+  if (thread == 0) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (p.started.load() < p.parts && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    p.allAtOnce = p.started.load() == p.parts;
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    p.finished.fetch_add(1);
+  }
+}
+
+TEST(RunOnSearchThreads, RunsEveryPartOnceAtTheSameTimeAndReturnsWhenAllAreDone) {
+#if TESSARY_NO_THREADS
+  GTEST_SKIP() << "a build without threads";
+#endif
+  for (const int threads : {1, 64, 3, 0, 64}) {
+    Parts p;
+    p.parts = std::max(threads, 1);
+    RunOnSearchThreads(threads, CountPart, &p);
+    EXPECT_TRUE(p.allAtOnce) << threads;
+    EXPECT_EQ(p.finished.load(), p.parts - 1) << threads;
+    for (int k = 0; k <= kMaxSearchThreads; ++k) {
+      EXPECT_EQ(p.runs[k].load(), k < p.parts ? 1 : 0) << threads << " threads, part " << k;
+    }
+  }
+}
+
+TEST(RunOnSearchThreads, TheCallersExceptionComesAfterTheWorkersAreDone) {
+  struct Context {
+    std::atomic<int> done{0};
+  } context;
+  auto work = [](void* c, int thread) {
+    auto& done = static_cast<Context*>(c)->done;
+    if (thread == 0) throw std::runtime_error("part 0");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    done.fetch_add(1);
+  };
+  EXPECT_THROW(RunOnSearchThreads(8, work, &context), std::runtime_error);
+#if !TESSARY_NO_THREADS
+  EXPECT_EQ(context.done.load(), 7);
+#endif
+}
+
+}  // namespace
+}  // namespace tessary
