@@ -262,9 +262,12 @@ struct Size {
   bool hex;
   int cols;
   int rows;
-  int lastCol() const { return hex ? 8 * (cols / 2) + 6 : 2 * cols; }
-  int lastRow() const { return hex ? 4 * rows : 2 * rows; }
-  int cellCount() const { return cols * rows - (hex ? cols / 2 : 0); }
+  MazeLayout grid() const {
+    return hex ? CheckedHexGrid(cols, rows) : CheckedSquareGrid(cols, rows);
+  }
+  int lastCol() const { return grid().lastCol; }
+  int lastRow() const { return grid().lastRow; }
+  int cellCount() const { return grid().cellCount; }
 };
 
 // The default window, a 1920 x 1080 window and (square) a 3840 x 2160 window.
