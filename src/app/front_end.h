@@ -14,23 +14,17 @@ inline constexpr const char* kActionItemCaptions[] = {"新局(&N)", "提示(&S)"
 inline constexpr const char* kStyleItemCaptions[] = {"六边形(&H)", "正方形(&R)"};
 inline constexpr const char* kAboutItemCaption = "关于(&A)";
 
-// The key code of the navigation key that the keypad digit sends while NumLock is off (End for
-// 1, Down for 2, ..., the Clear key 12 for 5, Page Up for 9): the game's code of that digit,
-// or 0 when the key is none of them.
+// While NumLock is off the keypad's digits 1 to 9 send these navigation keys (End for 1, ...,
+// the Clear key 12 for 5, ..., Page Up for 9). KeypadDigitOfNavigationKey gives the game's code
+// of the digit a keypad key stands for, or 0 when the key is none of them.
 constexpr int kKeyClear = 12;
+inline constexpr int kKeypadNavigationKeys[9] = {
+    kKeyEnd, kKeyDown, kKeyPageDown, kKeyLeft, kKeyClear, kKeyRight, kKeyHome, kKeyUp, kKeyPageUp};
 constexpr int KeypadDigitOfNavigationKey(int keyCode) {
-  switch (keyCode) {
-    case kKeyEnd: return kKeyPad1 + 0;
-    case kKeyDown: return kKeyPad1 + 1;
-    case kKeyPageDown: return kKeyPad1 + 2;
-    case kKeyLeft: return kKeyPad1 + 3;
-    case kKeyClear: return kKeyPad1 + 4;
-    case kKeyRight: return kKeyPad1 + 5;
-    case kKeyHome: return kKeyPad1 + 6;
-    case kKeyUp: return kKeyPad1 + 7;
-    case kKeyPageUp: return kKeyPad1 + 8;
-    default: return 0;
+  for (int digit = 0; digit < 9; ++digit) {
+    if (kKeypadNavigationKeys[digit] == keyCode) return kKeyPad1 + digit;
   }
+  return 0;
 }
 
 // Resizes and window-state changes arrive in bursts (a maximise brings a state change and a

@@ -89,9 +89,9 @@ bool MainWindow::Start(int showCommand) {
   windowClass.hInstance = instance_;
   windowClass.hIcon = static_cast<HICON>(
       ::LoadImageW(instance_, MAKEINTRESOURCEW(IDI_TESSARY), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE));
-  windowClass.hIconSm = static_cast<HICON>(
-      ::LoadImageW(instance_, MAKEINTRESOURCEW(IDI_TESSARY), IMAGE_ICON,
-                   ::GetSystemMetrics(SM_CXSMICON), ::GetSystemMetrics(SM_CYSMICON), 0));
+  windowClass.hIconSm = static_cast<HICON>(::LoadImageW(instance_, MAKEINTRESOURCEW(IDI_TESSARY),
+                                                        IMAGE_ICON, ::GetSystemMetrics(SM_CXSMICON),
+                                                        ::GetSystemMetrics(SM_CYSMICON), 0));
   windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kClassName;
   if (::RegisterClassExW(&windowClass) == 0) return false;
@@ -168,15 +168,14 @@ void MainWindow::CreateMenus() {
 void MainWindow::CreateControls() {
   // The prompt line and the tilt bar lie over the drawing; the game places them in Form_Resize.
   const int thickness = ToPixels(kControlThicknessTwips);
-  txtPrompt_ = ::CreateWindowExW(0, L"EDIT", L"",
-                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL,
-                                 0, 0, ToPixels(kInitialWidthTwips), thickness, window_,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPromptId)),
-                                 instance_, nullptr);
-  vsrTilt_ = ::CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_VERT,
-                               0, 0, thickness, ToPixels(kInitialHeightTwips), window_,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTiltId)), instance_,
-                               nullptr);
+  txtPrompt_ = ::CreateWindowExW(
+      0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_READONLY | ES_AUTOHSCROLL, 0, 0,
+      ToPixels(kInitialWidthTwips), thickness, window_,
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kPromptId)), instance_, nullptr);
+  vsrTilt_ =
+      ::CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_VERT, 0, 0,
+                        thickness, ToPixels(kInitialHeightTwips), window_,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTiltId)), instance_, nullptr);
   // No page size: the thumb reaches every value of the range. The steps are ours (Scroll).
   SCROLLINFO info{};
   info.cbSize = sizeof info;
@@ -227,7 +226,8 @@ void MainWindow::Deliver(MSG& message) {
 
 bool MainWindow::PreviewKey(const MSG& message) {
   // The window sees a key before the control that has the focus; a consumed key stops here.
-  if (ending_ || message.message != WM_KEYDOWN) return false;
+  // With Alt held, keys come as system keys; the game sees those too (its shift state says so).
+  if (ending_ || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)) return false;
   if (message.hwnd != window_ && !::IsChild(window_, message.hwnd)) return false;
   int keyCode = GameKeyCode(message.wParam, message.lParam);
   if (keyCode == 0) return false;
@@ -473,12 +473,24 @@ void MainWindow::Scroll(WPARAM wParam) {
   ::GetScrollInfo(vsrTilt_, SB_CTL, &info);
   int value = info.nPos;
   switch (LOWORD(wParam)) {
-    case SB_LINEUP: value -= kTiltSmallStep; break;
-    case SB_LINEDOWN: value += kTiltSmallStep; break;
-    case SB_PAGEUP: value -= kTiltLargeStep; break;
-    case SB_PAGEDOWN: value += kTiltLargeStep; break;
-    case SB_TOP: value = kTiltMin; break;
-    case SB_BOTTOM: value = kTiltMax; break;
+    case SB_LINEUP:
+      value -= kTiltSmallStep;
+      break;
+    case SB_LINEDOWN:
+      value += kTiltSmallStep;
+      break;
+    case SB_PAGEUP:
+      value -= kTiltLargeStep;
+      break;
+    case SB_PAGEDOWN:
+      value += kTiltLargeStep;
+      break;
+    case SB_TOP:
+      value = kTiltMin;
+      break;
+    case SB_BOTTOM:
+      value = kTiltMax;
+      break;
     case SB_THUMBTRACK:
       tracking_ = true;
       trackValue_ = info.nTrackPos;
@@ -523,7 +535,8 @@ void MainWindow::SetActionItemEnabled(int index, bool enabled) {
 }
 
 bool MainWindow::ActionItemEnabled(int index) const {
-  const UINT state = ::GetMenuState(mnuAction_, static_cast<UINT>(kActionBase + index), MF_BYCOMMAND);
+  const UINT state =
+      ::GetMenuState(mnuAction_, static_cast<UINT>(kActionBase + index), MF_BYCOMMAND);
   return state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED)) == 0;
 }
 

@@ -7,8 +7,8 @@
 #include <type_traits>
 
 // Ours first: <windows.h> defines several of our constant names as macros.
-#include "app/front_end.h"
 #include "app/frm_tessary.h"
+#include "app/front_end.h"
 #include "app/host.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
@@ -104,7 +104,7 @@ class MainWindow final : public Host {
   HMENU mnuStyle_ = nullptr;
   HMENU mnuHelp_ = nullptr;
   std::array<bool, 2> styleChecked_{false, false};  // as the game set them
-  bool tracking_ = false;  // the tilt thumb is being dragged
+  bool tracking_ = false;                           // the tilt thumb is being dragged
   int trackValue_ = 0;
 
   ResizeFilter resizeFilter_;

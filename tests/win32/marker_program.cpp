@@ -14,9 +14,9 @@ int main() {
   if (file == INVALID_HANDLE_VALUE) return 1;
   const std::wstring text = std::wstring(self) + L"\n" + ::GetCommandLineW() + L"\n";
   std::string utf8(text.size() * 4, '\0');
-  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                          utf8.data(), static_cast<int>(utf8.size()), nullptr,
-                                          nullptr);
+  const int bytes =
+      ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
+                            static_cast<int>(utf8.size()), nullptr, nullptr);
   DWORD written = 0;
   ::WriteFile(file, utf8.data(), static_cast<DWORD>(bytes > 0 ? bytes : 0), &written, nullptr);
   ::CloseHandle(file);
