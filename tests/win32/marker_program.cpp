@@ -1,5 +1,6 @@
 // A stand-in for the system-information tool: it writes the name it was started as and its
-// command line into "<its own path>.ran", so that a test can tell exactly what was started.
+// command line into "<its own path>.ran", and how it was asked to show its window, so that a
+// test can tell exactly what was started and how.
 #include <windows.h>
 
 #include <string>
@@ -12,7 +13,12 @@ int main() {
   HANDLE file = ::CreateFileW(report.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;
-  const std::wstring text = std::wstring(self) + L"\n" + ::GetCommandLineW() + L"\n";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  ::GetStartupInfoW(&startup);
+  const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : -1;
+  const std::wstring text = std::wstring(self) + L"\n" + ::GetCommandLineW() + L"\nshow " +
+                            std::to_wstring(show) + L"\n";
   std::string utf8(text.size() * 4, '\0');
   const int bytes =
       ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),

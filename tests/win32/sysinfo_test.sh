@@ -52,6 +52,8 @@ check_case() {
       [ "${line,,}" = "${name,,}" ] || fail "started as '$line', expected '$name'"
       line=$(tr -d '\r' < "$report" | sed -n 2p)
       [ "${line,,}" = "\"${name,,}\"" ] || fail "command line '$line', expected the quoted path"
+      line=$(tr -d '\r' < "$report" | sed -n 3p)
+      [ "$line" = "show 1" ] || fail "shown as '$line', expected a normal window (show 1)"
     fi
   fi
   sleep 0.5  # anything else that was started has had time to report
