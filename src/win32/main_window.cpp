@@ -120,6 +120,13 @@ bool MainWindow::Start(int showCommand) {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
+  // The display's refresh rate, where it tells one (0 and 1 stand for its default).
+  if (HDC screen = ::GetDC(window_)) {
+    const int hertz = ::GetDeviceCaps(screen, VREFRESH);
+    if (hertz > 1) frame_ = std::chrono::microseconds(1'000'000 / hertz);
+    ::ReleaseDC(window_, screen);
+  }
+
   game_->Form_Load();
   ::ShowWindow(window_, showCommand);
   ::SetFocus(vsrTilt_);
@@ -238,7 +245,13 @@ bool MainWindow::PreviewKey(const MSG& message) {
 
 void MainWindow::DoEvents() {
   if (ending_) return;
-  ShowDrawn(true);
+  // Between two frames the drawn box keeps growing in the device context; the end of the
+  // drawing shows the rest when the handler that ran it returns.
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastShown_ >= frame_) {
+    lastShown_ = now;
+    ShowDrawn(true);
+  }
   MSG message{};
   while (!ending_ && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
@@ -556,7 +569,11 @@ bool MainWindow::StyleItemChecked(int index) const {
 
 void MainWindow::Beep() { ::MessageBeep(MB_OK); }
 
-void MainWindow::ShowAbout() { ShowAboutDialog(instance_, window_); }
+void MainWindow::ShowAbout() {
+  // The dialog holds the game up: what is drawn so far is shown first.
+  ShowDrawn(true);
+  ShowAboutDialog(instance_, window_);
+}
 
 void MainWindow::EndProgram() {
   // From here on the game hears nothing: a drawing under way finds phase 6 and returns.

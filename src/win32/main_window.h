@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -106,6 +107,10 @@ class MainWindow final : public Host {
   std::array<bool, 2> styleChecked_{false, false};  // as the game set them
   bool tracking_ = false;                           // the tilt thumb is being dragged
   int trackValue_ = 0;
+
+  // What a drawing has drawn is shown at most once per display frame.
+  std::chrono::steady_clock::duration frame_ = std::chrono::microseconds(16667);
+  std::chrono::steady_clock::time_point lastShown_{};
 
   ResizeFilter resizeFilter_;
   bool resizeCheckPending_ = false;
