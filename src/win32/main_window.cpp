@@ -237,7 +237,14 @@ bool MainWindow::PreviewKey(const MSG& message) {
   if (ending_ || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)) return false;
   if (message.hwnd != window_ && !::IsChild(window_, message.hwnd)) return false;
   int keyCode = GameKeyCode(message.wParam, message.lParam);
-  if (keyCode == 0) return false;
+  if (keyCode == 0) {
+    // Tab moves the focus between the tilt bar and the prompt line, as in a dialog.
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB) return false;
+    const bool back = ::GetKeyState(VK_SHIFT) < 0;
+    HWND next = ::GetNextDlgTabItem(window_, ::GetFocus(), back ? TRUE : FALSE);
+    if (next != nullptr) ::SetFocus(next);
+    return true;
+  }
   game_->Form_KeyDown(keyCode, GameShiftState());
   ShowDrawn(false);
   return keyCode == 0;
