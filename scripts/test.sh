@@ -32,4 +32,5 @@ cmake --build build/tsan --parallel "$jobs" --target tessary_maze_tests tessary-
 ctest --test-dir build/tsan --output-on-failure --parallel "$jobs" --timeout 900 -E '_NOT_BUILT$'
 
 bash scripts/ci/web.sh build/test
+bash scripts/ci/windows.sh
 bash scripts/package-test.sh

@@ -56,26 +56,50 @@ std::unique_ptr<reg::Registry> reg::MakeSystemRegistry() {
   return std::make_unique<Win32Registry>();
 }
 
+namespace {
+
+// Our paths are UTF-8 like the rest of the program's text, but what the registry's A calls
+// give is in the system's ANSI code page; a text that is not valid UTF-8 is read as the latter
+// (plain ASCII reads the same either way).
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int length = static_cast<int>(text.size());
+  for (const ::UINT codePage : {static_cast<::UINT>(CP_UTF8), static_cast<::UINT>(CP_ACP)}) {
+    const ::DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+    const int wide = ::MultiByteToWideChar(codePage, flags, text.data(), length, nullptr, 0);
+    if (wide <= 0) continue;
+    std::wstring out(static_cast<std::size_t>(wide), L'\0');
+    ::MultiByteToWideChar(codePage, flags, text.data(), length, out.data(), wide);
+    return out;
+  }
+  return std::wstring();
+}
+
+}  // namespace
+
 bool tessary::FileExistsOnDisk(const std::string& path) {
-  if (path.empty()) return false;
-  const ::DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const std::wstring wide = Widen(path);
+  if (wide.empty()) return false;
+  const ::DWORD attributes = ::GetFileAttributesW(wide.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool tessary::StartProgramDetached(const std::string& path) {
-  if (path.empty()) return false;
+  const std::wstring program = Widen(path);
+  if (program.empty()) return false;
   // The program is named on its own, so nothing is searched for or split at spaces; the
   // command line repeats it, quoted, as the program's only argument.
-  std::string commandLine = "\"" + path + "\"";
-  ::STARTUPINFOA startup{};
+  std::wstring commandLine = L"\"" + program + L"\"";
+  ::STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   ::PROCESS_INFORMATION process{};
-  if (!::CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+  if (!::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process)) {
     return false;
   }
+  // Not watched: the handles go at once, the program runs on by itself.
   ::CloseHandle(process.hThread);
   ::CloseHandle(process.hProcess);
   return true;

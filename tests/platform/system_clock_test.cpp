@@ -13,8 +13,10 @@ TEST(SystemClock, ReadsTheLocalTimeOfDay) {
   SystemClock clock;
   const double first = clock.SecondsSinceMidnight();
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ASSERT_NE(localtime_r(&now, &local), nullptr);
+  // The standard call: this test reads the time zone from one thread only.
+  const std::tm* localNow = std::localtime(&now);
+  ASSERT_NE(localNow, nullptr);
+  const std::tm local = *localNow;
   const double expected = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
   const double second = clock.SecondsSinceMidnight();
   EXPECT_GE(first, 0.0);

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The Windows build: cross-compiled with MinGW-w64, every test run under Wine (64-bit) in a
+# fresh prefix inside the build folder; the game program itself on a virtual X display.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+bash scripts/setup.sh g++-mingw-w64-x86-64-posix wine64 wine xvfb xdotool imagemagick \
+  fonts-wqy-microhei
+
+jobs=$(nproc)
+build=build/windows
+
+echo "== Windows build (MinGW-w64, tests under Wine)"
+export WINEPREFIX="$PWD/$build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+rm -rf "$WINEPREFIX"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_WERROR=ON
+cmake --build "$build" --parallel "$jobs"
+ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
