@@ -1,6 +1,10 @@
 # Packaging: the app id, the man pages, the AppStream metainfo, the licence and a Debian
 # package (`cpack -G DEB` in a build folder, or the `package` target).
 # Included from the top CMakeLists.txt before the programs' folders, which use TESSARY_APP_ID.
+# The Windows zip holds the programs in its top folder.
+if(WIN32)
+  set(CMAKE_INSTALL_BINDIR .)
+endif()
 include(GNUInstallDirs)
 # Folders that installing creates are rwxr-xr-x whatever the umask, as packages want them.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
@@ -93,6 +97,22 @@ if(TESSARY_WITH_QT)
 endif()
 if(TARGET tessary_man)
   add_dependencies(tessary_install_files tessary_man)
+endif()
+
+# The Windows zip (`cpack -G ZIP` in the cross build): tessary.exe, the tools, a README.txt and
+# the licence, in one folder.
+if(WIN32)
+  add_dependencies(tessary_install_files tessary)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows/README.txt.in ${_packaging}/README.txt @ONLY)
+  install(FILES ${_packaging}/README.txt DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME tessary)
+  set(CPACK_PACKAGE_FILE_NAME tessary-${PROJECT_VERSION}-windows-x86_64)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+  set(CPACK_STRIP_FILES ON)
+  include(CPack)
+  return()
 endif()
 
 if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")

@@ -16,3 +16,17 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_WERROR=ON
 cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+
+echo "== Windows zip"
+rm -f "$build"/tessary-*-windows-x86_64.zip
+(cd "$build" && cpack -G ZIP > /dev/null)
+python3 - "$build"/tessary-*-windows-x86_64.zip <<'PY'
+import sys, zipfile
+names = set(zipfile.ZipFile(sys.argv[1]).namelist())
+top = sys.argv[1].rsplit("/", 1)[-1][:-4] + "/"
+want = {top + n for n in ("tessary.exe", "tessary-maze.exe", "README.txt", "LICENSE.txt")}
+missing = want - names
+if missing:
+    sys.exit("the zip lacks " + ", ".join(sorted(missing)))
+print("the zip holds", ", ".join(sorted(n[len(top):] for n in names)))
+PY
