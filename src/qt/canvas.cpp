@@ -37,8 +37,11 @@ void Canvas::paintEvent(QPaintEvent* event) {
   const QRegion exposed = event->region();
   QRegion outside = exposed;
   if (!image_.isNull()) {
-    const QRect inside = exposed.boundingRect() & image_.rect();
-    if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), image_, inside);
+    // Each box of the region on its own: far-apart pieces do not bring what lies between.
+    for (const QRect& r : exposed) {
+      const QRect inside = r & image_.rect();
+      if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), image_, inside);
+    }
     outside -= QRegion(image_.rect());
   }
   // Between a resize and the game hearing of it the widget can be larger than the framebuffer.

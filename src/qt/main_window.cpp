@@ -12,6 +12,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,9 @@ MainWindow::MainWindow(Clock* clock, SearchLimit searchLimit)
   // The inner size the game starts with; the menu bar lies outside it.
   const QSize inner(ToPixels(kInitialWidthTwips), ToPixels(kInitialHeightTwips));
   resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
+  if (const QScreen* s = screen(); s != nullptr && s->refreshRate() >= 20) {
+    presentIntervalMs_ = 1000.0 / s->refreshRate();
+  }
 }
 
 MainWindow::~MainWindow() {
@@ -71,7 +75,11 @@ void MainWindow::createControls() {
   txtPrompt_->setReadOnly(true);
   txtPrompt_->setFrame(false);
   txtPrompt_->setTextMargins(2, 0, 2, 0);
-  txtPrompt_->setGeometry(0, 0, ToPixels(kInitialWidthTwips), ToPixels(kControlThicknessTwips));
+  // The first frame shows the controls where the first resize puts them.
+  const int innerW = ToPixels(kInitialWidthTwips);
+  const int innerH = ToPixels(kInitialHeightTwips);
+  const int thickness = ToPixels(kControlThicknessTwips);
+  txtPrompt_->setGeometry(0, innerH - thickness, innerW, thickness);
   txtPrompt_->installEventFilter(this);
 
   vsrTilt_ = new QScrollBar(Qt::Vertical, canvas_);
@@ -82,7 +90,7 @@ void MainWindow::createControls() {
   vsrTilt_->setPageStep(kTiltLargeStep);
   vsrTilt_->setTracking(false);  // valueChanged only for a finished change
   vsrTilt_->setFocusPolicy(Qt::StrongFocus);
-  vsrTilt_->setGeometry(0, 0, ToPixels(kControlThicknessTwips), ToPixels(kInitialHeightTwips));
+  vsrTilt_->setGeometry(innerW - thickness, 0, thickness, innerH - thickness);
   vsrTilt_->installEventFilter(this);
   connect(vsrTilt_, &QScrollBar::valueChanged, this, &MainWindow::TiltChanged);
   connect(vsrTilt_, &QScrollBar::sliderMoved, this, &MainWindow::TiltMoved);
@@ -99,7 +107,7 @@ void MainWindow::createActions() {
     if (i == kActionSeparator) action->setSeparator(true);
     connect(action, &QAction::triggered, this, [this, i] {
       if (!ending_) game_->mnuActionItem_Click(i);
-      ShowDrawn(false);
+      Present();
     });
     mnuActionItem_[static_cast<std::size_t>(i)] = action;
   }
@@ -122,7 +130,7 @@ void MainWindow::createActions() {
   mnuAbout_ = new QAction(QString::fromUtf8("关于(&A)"), this);
   connect(mnuAbout_, &QAction::triggered, this, [this] {
     if (!ending_) game_->mnuAbout_Click();
-    ShowDrawn(false);
+    Present();
   });
 }
 
@@ -138,6 +146,15 @@ void MainWindow::createMenus() {
 void MainWindow::Start() {
   game_->Form_Load();
   show();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The game hears of the window once it has been painted on the screen (see CheckResize).
+  if (QWindow* window = windowHandle(); window != nullptr && !exposeWatched_) {
+    window->installEventFilter(this);
+    exposeWatched_ = true;
+  }
 }
 
 QAction* MainWindow::ActionItem(int index) const {
@@ -162,33 +179,69 @@ void MainWindow::SetCaption(const std::string& caption) {
 
 void MainWindow::ClearWindow() {
   dc_.Clear();
-  ShowDrawn(false);
+  Present();
 }
 
 void MainWindow::Refresh() {
   if (ending_) return;
+  // The drawing this starts may begin with a seed search: the window is on the screen first,
+  // the controls where the resize put them.
+  PaintWindowNow();
   game_->Form_Paint();
-  ShowDrawn(false);
+  Present();
 }
 
 void MainWindow::DoEvents() {
   if (ending_) return;
-  ShowDrawn(true);
+  Present();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   // A yield inside the handling of a posted event: the event dispatcher sends posted events
   // only when new ones came since, so the ones already queued behind it are sent here.
   QCoreApplication::sendPostedEvents();
 }
 
-void MainWindow::ShowDrawn(bool now) {
-  int x = 0, y = 0, w = 0, h = 0;
-  if (!dc_.TakeDirtyRect(x, y, w, h) || w <= 0 || h <= 0) return;
-  canvas_->SyncImage();
-  if (now && canvas_->isVisible()) {
-    canvas_->repaint(x, y, w, h);
-  } else {
-    canvas_->update(x, y, w, h);
+bool MainWindow::Exposed() const {
+  const QWindow* window = windowHandle();
+  return isVisible() && window != nullptr && window->isExposed();
+}
+
+void MainWindow::Present() {
+  // A drawing under way shows its progress once per frame; its end, and anything drawn while
+  // no drawing runs (a walk, a hint, a cleared window), is shown at once.
+  if (game_->mRunning && sincePresent_.isValid() &&
+      static_cast<double>(sincePresent_.nsecsElapsed()) < presentIntervalMs_ * 1e6) {
+    return;
   }
+  const std::vector<gdi::BOX> boxes = dc_.TakeDirtyBoxes();
+  if (boxes.empty()) return;
+  canvas_->SyncImage();
+  QRegion region;
+  for (const gdi::BOX& b : boxes) region += QRect(b.x, b.y, b.w, b.h);
+  if (!Exposed()) {
+    canvas_->update(region);
+    return;
+  }
+  QElapsedTimer t;
+  t.start();
+  canvas_->repaint(region);
+  presents_.seconds += static_cast<double>(t.nsecsElapsed()) * 1e-9;
+  ++presents_.presents;
+  for (const QRect& r : region) presents_.pixels += static_cast<long long>(r.width()) * r.height();
+  sincePresent_.start();
+}
+
+void MainWindow::PaintWindowNow() {
+  dc_.TakeDirtyBoxes();  // the whole canvas is painted here
+  canvas_->SyncImage();
+  if (!Exposed()) {
+    update();
+    return;
+  }
+  // The canvas is opaque: a repaint of the window alone would leave it out.
+  canvas_->update();
+  repaint();
+  ++presents_.windowPaints;
+  sincePresent_.start();
 }
 
 std::string MainWindow::DecimalSeparator() const { return QLocale().decimalPoint().toStdString(); }
@@ -231,7 +284,7 @@ void MainWindow::TiltChanged() {
       [this] {
         if (ending_) return;
         game_->vsrTilt_Change();
-        ShowDrawn(false);
+        Present();
       },
       Qt::QueuedConnection);
 }
@@ -270,7 +323,7 @@ void MainWindow::StyleTriggered(int index) {
     mnuStyleItem_[i]->setChecked(styleChecked_[i]);
   }
   if (!ending_) game_->mnuStyleItem_Click(index);
-  ShowDrawn(false);
+  Present();
 }
 
 // --- Services ---
@@ -306,6 +359,10 @@ void MainWindow::CheckResize() {
   resizeCheckPending_ = false;
   if (ending_ || !isVisible()) return;
   const bool minimized = isMinimized();
+  // The first frame, and the frame after a resize, are on the screen before the game hears of
+  // the window: its new game may search for a while before drawing anything. A window not yet
+  // shown is heard of when it is (the Expose event schedules this check again).
+  if (!minimized && !Exposed()) return;
   const QSize size = canvas_->size();
   // A maximise brings a state change and a resize; a restore from minimised only the state.
   // Either way the game hears of it once.
@@ -316,12 +373,17 @@ void MainWindow::CheckResize() {
   reportedMinimized_ = minimized;
   if (!minimized) {
     reportedSize_ = size;
-    dc_.Resize(size.width(), size.height());
+    // A new size brings a new game: the canvas starts cleared rather than with the old picture
+    // in a corner (the game clears it too before it draws).
+    if (size.width() != dc_.Width() || size.height() != dc_.Height()) {
+      dc_.Resize(size.width(), size.height());
+      dc_.Clear();
+    }
     canvas_->SyncImage();
   }
   ++formResizeCount_;
   game_->Form_Resize();
-  ShowDrawn(false);
+  Present();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -343,13 +405,14 @@ bool MainWindow::PreviewKey(QKeyEvent* event) {
   int keyCode = GameKeyCode(event->key(), event->modifiers());
   if (keyCode == 0) return false;
   game_->Form_KeyDown(keyCode, GameShiftState(event->modifiers()));
-  ShowDrawn(false);
+  Present();
   if (keyCode != 0) return false;
   event->accept();
   return true;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose) ScheduleResizeCheck();
   // The window sees a key before the control that has the focus; a consumed key stops here.
   if (event->type() == QEvent::KeyPress && (watched == vsrTilt_ || watched == txtPrompt_)) {
     if (PreviewKey(static_cast<QKeyEvent*>(event))) return true;

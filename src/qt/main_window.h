@@ -1,6 +1,7 @@
 // The game's main window: a QMainWindow that is the core's host, with its menus and controls.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QSize>
 #include <array>
@@ -78,11 +79,25 @@ class MainWindow final : public QMainWindow, public Host {
   QAction* StyleItem(int index) const;
   QAction* AboutItem() const { return mnuAbout_; }
   int FormResizeCount() const { return formResizeCount_; }
+  // What reached the screen: presents of the canvas and their pixels and time, and whole-window
+  // paints before blocking work. Benchmarks and tests reset and read it.
+  struct PresentStats {
+    int presents = 0;
+    long long pixels = 0;
+    double seconds = 0;
+    int windowPaints = 0;
+  };
+  const PresentStats& Presents() const { return presents_; }
+  void ResetPresents() { presents_ = {}; }
+  // The shortest time between two presents during a drawing, in milliseconds: one display
+  // frame unless changed (0 presents at every yield).
+  void SetPresentInterval(double ms) { presentIntervalMs_ = ms; }
   int BeepCount() const { return beepCount_; }
   bool Ending() const { return ending_; }
 
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,8 +111,13 @@ class MainWindow final : public QMainWindow, public Host {
   // settled the new size and state.
   void ScheduleResizeCheck();
   void CheckResize();
-  // Shows what the game has drawn since the last time: at once, or at the next paint.
-  void ShowDrawn(bool now);
+  // Shows what the game has drawn since the last present. During a drawing that is at most
+  // once per display frame; otherwise (the drawing finished, or the game is idle) at once.
+  void Present();
+  // Paints the whole window now, controls and canvas, and sends it to the screen: before the
+  // game may block in a seed search.
+  void PaintWindowNow();
+  bool Exposed() const;
   // The key preview: true when the game consumed the key.
   bool PreviewKey(QKeyEvent* event);
   void StyleTriggered(int index);
@@ -110,6 +130,9 @@ class MainWindow final : public QMainWindow, public Host {
   gdi::DeviceContext dc_;
   std::unique_ptr<frmTessary> game_;
   int twipsPerPixel_ = 15;
+  QElapsedTimer sincePresent_;
+  double presentIntervalMs_ = 1000.0 / 60;
+  PresentStats presents_;
 
   Canvas* canvas_ = nullptr;
   QLineEdit* txtPrompt_ = nullptr;
@@ -125,6 +148,7 @@ class MainWindow final : public QMainWindow, public Host {
   std::array<bool, 2> styleChecked_{false, false};  // as the game set them
 
   bool resizeCheckPending_ = false;
+  bool exposeWatched_ = false;
   bool reported_ = false;  // a size has reached Form_Resize
   bool reportedMinimized_ = false;
   QSize reportedSize_;

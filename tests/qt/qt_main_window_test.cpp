@@ -50,6 +50,22 @@ void AtNextYield(QObject* context, std::function<void()> check) {
   QMetaObject::invokeMethod(context, std::move(check), Qt::QueuedConnection);
 }
 
+// Runs `check` inside the first yield of a drawing that starts later: it waits in the queue,
+// passed on from one pass of the loop to the next, until a drawing runs.
+void AtFirstYieldOfADrawing(QObject* context, frmTessary& game, std::function<void()> check,
+                            int passes = 100000) {
+  QMetaObject::invokeMethod(
+      context,
+      [context, &game, check = std::move(check), passes]() mutable {
+        if (game.mRunning || passes <= 0) {
+          check();
+        } else {
+          AtFirstYieldOfADrawing(context, game, std::move(check), passes - 1);
+        }
+      },
+      Qt::QueuedConnection);
+}
+
 int CountPixels(const gdi::DeviceContext& dc, gdi::Pixel pixel) {
   int n = 0;
   for (int y = 0; y < dc.Height(); ++y) {
@@ -181,7 +197,8 @@ class MainWindowTest : public QObject {
     bool sawDrawing = false, hintDuring = true, clearDuring = true;
     QString promptDuring = "unset";
     window_->show();
-    AtNextYield(window_.get(), [&] {
+    // The game hears of the window once it is on the screen; the drawing starts then.
+    AtFirstYieldOfADrawing(window_.get(), Game(), [&] {
       sawDrawing = Game().mRunning && Game().mPhase < tessary::kPhaseIdle;
       hintDuring = window_->ActionItem(1)->isEnabled();
       clearDuring = window_->ActionItem(2)->isEnabled();
