@@ -184,9 +184,9 @@ void MainWindow::ClearWindow() {
 
 void MainWindow::Refresh() {
   if (ending_) return;
-  // The drawing this starts may begin with a seed search: the window is on the screen first,
-  // the controls where the resize put them.
-  PaintWindowNow();
+  // A drawing that begins with a new maze begins with a seed search: the window is on the
+  // screen first, the controls where the resize put them.
+  if (game_->mNewLayout || game_->mGrid.Empty()) PaintWindowNow();
   game_->Form_Paint();
   Present();
 }
@@ -217,6 +217,11 @@ void MainWindow::Present() {
   canvas_->SyncImage();
   QRegion region;
   for (const gdi::BOX& b : boxes) region += QRect(b.x, b.y, b.w, b.h);
+  // What lies under the prompt line and the tilt bar is hidden: sending it would repaint them.
+  for (const QWidget* control : {static_cast<QWidget*>(txtPrompt_), static_cast<QWidget*>(vsrTilt_)}) {
+    if (control->isVisible()) region -= control->geometry();
+  }
+  if (region.isEmpty()) return;
   if (!Exposed()) {
     canvas_->update(region);
     return;
