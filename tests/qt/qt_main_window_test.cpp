@@ -431,6 +431,47 @@ class MainWindowTest : public QObject {
     QCOMPARE(Game().mTilt, 80.0);
   }
 
+  void presentsAtMostOncePerFrameAndAlwaysAtTheEnd() {
+    QVERIFY(StartAndWait());
+    const long long canvasArea = 548LL * 325;
+    // A frame longer than any drawing: the yields handle their events but show nothing, and
+    // the end of the drawing shows it all at once, leaving out what the controls cover.
+    window_->SetPresentInterval(1e9);
+    window_->ResetPresents();
+    bool handled = false;
+    int presentsAtYield = -1;
+    AtNextYield(window_.get(), [&] {
+      handled = true;
+      presentsAtYield = window_->Presents().presents;
+    });
+    window_->ActionItem(tessary::kActionClear)->trigger();
+    QVERIFY(Idle());
+    QVERIFY(handled);
+    QCOMPARE(presentsAtYield, 0);
+    QCOMPARE(window_->Presents().presents, 1);
+    QVERIFY(window_->Presents().pixels <= canvasArea - 548LL * 16 - 16LL * 309);
+    QCOMPARE(window_->Presents().windowPaints, 0);  // no seed search ahead: no window paint
+    const QImage shown = window_->CanvasWidget()->grab().toImage();
+    for (const QPoint p : {QPoint(10, 10), QPoint(270, 160), QPoint(500, 290)}) {
+      QCOMPARE(shown.pixel(p) | 0xFF000000u, window_->Dc().PixelAt(p.x(), p.y()));
+    }
+
+    // New searches for a seed first: the whole window is painted before that.
+    window_->ResetPresents();
+    int paintsAtYield = -1;
+    AtNextYield(window_.get(), [&] { paintsAtYield = window_->Presents().windowPaints; });
+    window_->ActionItem(tessary::kActionNew)->trigger();
+    QVERIFY(WaitIdle());
+    QCOMPARE(paintsAtYield, 1);
+
+    // With no frame limit every yield shows what it drew.
+    window_->SetPresentInterval(0);
+    window_->ResetPresents();
+    window_->ActionItem(tessary::kActionClear)->trigger();
+    QVERIFY(Idle());
+    QVERIFY(window_->Presents().presents > 10);
+  }
+
   void minimizeAndRestoreKeepTheMaze() {
     QVERIFY(StartAndWait());
     const int green = CountPixels(window_->Dc(), kGreen);
