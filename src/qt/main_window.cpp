@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -21,6 +22,7 @@
 #include "platform/registry.h"
 #include "qt/about_dialog.h"
 #include "qt/app_icon.h"
+#include "qt/blocked_close.h"
 #include "qt/canvas.h"
 #include "qt/key_codes.h"
 
@@ -47,6 +49,7 @@ MainWindow::MainWindow(Clock* clock, SearchLimit searchLimit)
   createControls();
   createActions();
   createMenus();
+  blockedClose_ = std::make_unique<BlockedCloseFilter>(this, [this] { CloseWhileBlocked(); });
 
   // The inner size the game starts with; the menu bar lies outside it.
   const QSize inner(ToPixels(kInitialWidthTwips), ToPixels(kInitialHeightTwips));
@@ -389,6 +392,20 @@ void MainWindow::CheckResize() {
   ++formResizeCount_;
   game_->Form_Resize();
   Present();
+}
+
+void MainWindow::CloseWhileBlocked() {
+  // Innermost first: each dialog's exec() returns, and ShowAbout returns with the last.
+  while (QWidget* modal = QApplication::activeModalWidget()) {
+    if (modal == this) break;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+    if (QApplication::activeModalWidget() == modal) break;  // it would not go
+  }
+  QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -22,6 +22,7 @@ class QScrollBar;
 
 namespace tessary::qt {
 
+class BlockedCloseFilter;
 class Canvas;
 
 class MainWindow final : public QMainWindow, public Host {
@@ -120,6 +121,9 @@ class MainWindow final : public QMainWindow, public Host {
   bool Exposed() const;
   // The key preview: true when the game consumed the key.
   bool PreviewKey(QKeyEvent* event);
+  // The window system asked the window to close while a modal dialog blocks it: the dialogs
+  // close, then the window, as if its close box had been clicked with none open.
+  void CloseWhileBlocked();
   void StyleTriggered(int index);
   void TiltChanged();
   void TiltMoved();
@@ -134,6 +138,7 @@ class MainWindow final : public QMainWindow, public Host {
   double presentIntervalMs_ = 1000.0 / 60;
   PresentStats presents_;
 
+  std::unique_ptr<BlockedCloseFilter> blockedClose_;
   Canvas* canvas_ = nullptr;
   QLineEdit* txtPrompt_ = nullptr;
   QScrollBar* vsrTilt_ = nullptr;
