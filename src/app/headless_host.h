@@ -63,7 +63,7 @@ class HeadlessHost final : public Host {
   void Attach(WindowEvents& events) { events_ = &events; }
 
   // --- Host ---
-  int TwipsPerPixel() const override { return twipsPerPixel; }
+  double TwipsPerPixel() const override { return twipsPerPixel; }
   int InnerWidthPixels() const override { return widthPx_; }
   int InnerHeightPixels() const override { return heightPx_; }
   bool IsMinimized() const override { return minimized_; }
@@ -134,7 +134,7 @@ class HeadlessHost final : public Host {
   bool Closed() const { return closed_; }  // the window was closed
 
   // --- Controls and counters, plain fields. ---
-  int twipsPerPixel = 15;
+  double twipsPerPixel = 15;
   std::string decimalSeparator = ".";
   std::string caption;
   std::string promptText;

@@ -1,6 +1,7 @@
 // The window as the game core sees it: inner size, controls, menus, drawing, the event loop.
 #pragma once
 
+#include <cmath>
 #include <string>
 
 #include "platform/gdi.h"
@@ -30,17 +31,26 @@ constexpr int kInitialHeightTwips = 4875;
 
 // Everything frmTessary asks of its window goes through this interface; the Qt main window
 // implements it for the player, the headless host for tests and tools. Sizes in twips are
-// pixels times TwipsPerPixel().
+// pixels times TwipsPerPixel(), rounded to whole twips; pixels are device pixels, so on a
+// high-density screen a twip is a fraction of a pixel's worth less (7.5 twips a pixel at 2x).
 class Host {
  public:
   virtual ~Host() = default;
 
   // The window.
-  virtual int TwipsPerPixel() const = 0;  // 15 at 96 dpi
+  virtual double TwipsPerPixel() const = 0;  // 15 at 96 dpi and a device pixel ratio of 1
   virtual int InnerWidthPixels() const = 0;
   virtual int InnerHeightPixels() const = 0;
-  int InnerWidthTwips() const { return InnerWidthPixels() * TwipsPerPixel(); }
-  int InnerHeightTwips() const { return InnerHeightPixels() * TwipsPerPixel(); }
+  // A host whose pixels are finer than its measure of widgets (a high-density screen) gives the
+  // size it measures, so that a window of a given size in twips has it at every density.
+  virtual int InnerWidthTwips() const {
+    return static_cast<int>(std::lround(InnerWidthPixels() * TwipsPerPixel()));
+  }
+  virtual int InnerHeightTwips() const {
+    return static_cast<int>(std::lround(InnerHeightPixels() * TwipsPerPixel()));
+  }
+  // The width of the marks' pen in device pixels.
+  virtual int MarkPenWidth() const { return 2; }
   virtual bool IsMinimized() const = 0;
   virtual void SetCaption(const std::string& caption) = 0;
   virtual void ClearWindow() = 0;  // fills the device context with the background colour

@@ -29,8 +29,8 @@
 namespace tessary::qt {
 namespace {
 
-// Twips per pixel from the screen's logical dots per inch: 15 at 96 dpi.
-int TwipsPerPixelOf(const QScreen* screen) {
+// Twips per logical pixel from the screen's logical dots per inch: 15 at 96 dpi.
+int TwipsPerLogicalPixelOf(const QScreen* screen) {
   const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
   if (!(dpi > 0.0)) return 15;
   return std::clamp(static_cast<int>(std::lround(1440.0 / dpi)), 1, 1440);
@@ -42,7 +42,8 @@ MainWindow::MainWindow(Clock* clock, SearchLimit searchLimit)
     : ownClock_(clock == nullptr ? std::make_unique<SystemClock>() : nullptr),
       clock_(clock == nullptr ? *ownClock_ : *clock) {
   game_ = std::make_unique<frmTessary>(*this, clock_, searchLimit);
-  twipsPerPixel_ = TwipsPerPixelOf(screen());
+  twipsPerLogical_ = TwipsPerLogicalPixelOf(screen());
+  ratio_ = devicePixelRatioF();
   setWindowIcon(AppIcon());
   setWindowTitle(QString::fromUtf8(kAppTitle));
 
@@ -52,7 +53,7 @@ MainWindow::MainWindow(Clock* clock, SearchLimit searchLimit)
   blockedClose_ = std::make_unique<BlockedCloseFilter>(this, [this] { CloseWhileBlocked(); });
 
   // The inner size the game starts with; the menu bar lies outside it.
-  const QSize inner(ToPixels(kInitialWidthTwips), ToPixels(kInitialHeightTwips));
+  const QSize inner(ToLogical(kInitialWidthTwips), ToLogical(kInitialHeightTwips));
   resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
   if (const QScreen* s = screen(); s != nullptr && s->refreshRate() >= 20) {
     presentIntervalMs_ = 1000.0 / s->refreshRate();
@@ -79,9 +80,9 @@ void MainWindow::createControls() {
   txtPrompt_->setFrame(false);
   txtPrompt_->setTextMargins(2, 0, 2, 0);
   // The first frame shows the controls where the first resize puts them.
-  const int innerW = ToPixels(kInitialWidthTwips);
-  const int innerH = ToPixels(kInitialHeightTwips);
-  const int thickness = ToPixels(kControlThicknessTwips);
+  const int innerW = ToLogical(kInitialWidthTwips);
+  const int innerH = ToLogical(kInitialHeightTwips);
+  const int thickness = ToLogical(kControlThicknessTwips);
   txtPrompt_->setGeometry(0, innerH - thickness, innerW, thickness);
   txtPrompt_->installEventFilter(this);
 
@@ -156,6 +157,8 @@ void MainWindow::showEvent(QShowEvent* event) {
   // The game hears of the window once it has been painted on the screen (see CheckResize).
   if (QWindow* window = windowHandle(); window != nullptr && !exposeWatched_) {
     window->installEventFilter(this);
+    // A move to a screen of another density or dots per inch.
+    connect(window, &QWindow::screenChanged, this, &MainWindow::ScheduleResizeCheck);
     exposeWatched_ = true;
   }
 }
@@ -170,7 +173,23 @@ QAction* MainWindow::StyleItem(int index) const {
   return mnuStyleItem_[static_cast<std::size_t>(index)];
 }
 
-int MainWindow::ToPixels(int twips) const { return (twips + twipsPerPixel_ / 2) / twipsPerPixel_; }
+int MainWindow::ToLogical(int twips) const {
+  return (twips + twipsPerLogical_ / 2) / twipsPerLogical_;
+}
+
+QRect MainWindow::ToLogical(const QRect& device) const {
+  if (ratio_ == 1.0) return device;
+  const int x0 = static_cast<int>(std::floor(device.left() / ratio_));
+  const int y0 = static_cast<int>(std::floor(device.top() / ratio_));
+  const int x1 = static_cast<int>(std::ceil((device.left() + device.width()) / ratio_));
+  const int y1 = static_cast<int>(std::ceil((device.top() + device.height()) / ratio_));
+  return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+int MainWindow::MarkPenWidth() const {
+  // Two device pixels at 1x; at ratio r, 2r rounded to the nearest whole pixel, halves up.
+  return std::max(2, static_cast<int>(std::floor(2.0 * ratio_ + 0.5)));
+}
 
 // --- The window ---
 
@@ -219,7 +238,7 @@ void MainWindow::Present() {
   if (boxes.empty()) return;
   canvas_->SyncImage();
   QRegion region;
-  for (const gdi::BOX& b : boxes) region += QRect(b.x, b.y, b.w, b.h);
+  for (const gdi::BOX& b : boxes) region += ToLogical(QRect(b.x, b.y, b.w, b.h));
   // What lies under the prompt line and the tilt bar is hidden: sending it would repaint them.
   for (const QWidget* control : {static_cast<QWidget*>(txtPrompt_), static_cast<QWidget*>(vsrTilt_)}) {
     if (control->isVisible()) region -= control->geometry();
@@ -262,10 +281,10 @@ void MainWindow::SetPromptText(const std::string& text) {
 
 std::string MainWindow::PromptText() const { return txtPrompt_->text().toStdString(); }
 
-int MainWindow::PromptHeightTwips() const { return txtPrompt_->height() * twipsPerPixel_; }
+int MainWindow::PromptHeightTwips() const { return txtPrompt_->height() * twipsPerLogical_; }
 
 void MainWindow::SetPromptGeometry(int leftTw, int topTw, int widthTw) {
-  txtPrompt_->setGeometry(ToPixels(leftTw), ToPixels(topTw), std::max(0, ToPixels(widthTw)),
+  txtPrompt_->setGeometry(ToLogical(leftTw), ToLogical(topTw), std::max(0, ToLogical(widthTw)),
                           txtPrompt_->height());
 }
 
@@ -277,11 +296,11 @@ int MainWindow::TiltValue() const {
   return vsrTilt_->isSliderDown() ? vsrTilt_->sliderPosition() : vsrTilt_->value();
 }
 
-int MainWindow::TiltWidthTwips() const { return vsrTilt_->width() * twipsPerPixel_; }
+int MainWindow::TiltWidthTwips() const { return vsrTilt_->width() * twipsPerLogical_; }
 
 void MainWindow::SetTiltGeometry(int leftTw, int topTw, int heightTw) {
-  vsrTilt_->setGeometry(ToPixels(leftTw), ToPixels(topTw), vsrTilt_->width(),
-                        std::max(0, ToPixels(heightTw)));
+  vsrTilt_->setGeometry(ToLogical(leftTw), ToLogical(topTw), vsrTilt_->width(),
+                        std::max(0, ToLogical(heightTw)));
 }
 
 void MainWindow::TiltChanged() {
@@ -371,20 +390,37 @@ void MainWindow::CheckResize() {
   // the window: its new game may search for a while before drawing anything. A window not yet
   // shown is heard of when it is (the Expose event schedules this check again).
   if (!minimized && !Exposed()) return;
-  const QSize size = canvas_->size();
-  // A maximise brings a state change and a resize; a restore from minimised only the state.
-  // Either way the game hears of it once.
-  if (reported_ && minimized == reportedMinimized_ && (minimized || size == reportedSize_)) {
+  const QSize size = canvas_->size();  // logical pixels
+  const int twipsPerLogical = TwipsPerLogicalPixelOf(screen());
+  const double ratio = canvas_->devicePixelRatioF();
+  // The framebuffer in device pixels, rounded as the window's backing store is.
+  const QSize device = (QSizeF(size) * ratio).toSize();
+  const bool sameTwips = size == reportedSize_ && twipsPerLogical == twipsPerLogical_;
+
+  // Another screen or scale with the same size in twips: the same game, drawn again at the new
+  // resolution, as a paint does.
+  if (reported_ && !minimized && !reportedMinimized_ && sameTwips &&
+      device != QSize(dc_.Width(), dc_.Height())) {
+    ratio_ = ratio;
+    dc_.Resize(device.width(), device.height());
+    dc_.Clear();
+    canvas_->SyncImage();
+    Refresh();
     return;
   }
+  // A maximise brings a state change and a resize; a restore from minimised only the state.
+  // Either way the game hears of it once.
+  if (reported_ && minimized == reportedMinimized_ && (minimized || sameTwips)) return;
   reported_ = true;
   reportedMinimized_ = minimized;
   if (!minimized) {
     reportedSize_ = size;
+    twipsPerLogical_ = twipsPerLogical;
+    ratio_ = ratio;
     // A new size brings a new game: the canvas starts cleared rather than with the old picture
     // in a corner (the game clears it too before it draws).
-    if (size.width() != dc_.Width() || size.height() != dc_.Height()) {
-      dc_.Resize(size.width(), size.height());
+    if (device.width() != dc_.Width() || device.height() != dc_.Height()) {
+      dc_.Resize(device.width(), device.height());
       dc_.Clear();
     }
     canvas_->SyncImage();
@@ -434,7 +470,10 @@ bool MainWindow::PreviewKey(QKeyEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == windowHandle() && event->type() == QEvent::Expose) ScheduleResizeCheck();
+  if (watched == windowHandle() &&
+      (event->type() == QEvent::Expose || event->type() == QEvent::ScreenChangeInternal)) {
+    ScheduleResizeCheck();
+  }
   // The window sees a key before the control that has the focus; a consumed key stops here.
   if (event->type() == QEvent::KeyPress && (watched == vsrTilt_ || watched == txtPrompt_)) {
     if (PreviewKey(static_cast<QKeyEvent*>(event))) return true;

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QSize>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -39,10 +40,19 @@ class MainWindow final : public QMainWindow, public Host {
   void Start();
 
   // --- Host ---
-  int TwipsPerPixel() const override { return twipsPerPixel_; }
+  // Device pixels: the framebuffer has the canvas's size times the device pixel ratio.
+  double TwipsPerPixel() const override { return twipsPerLogical_ / ratio_; }
   int InnerWidthPixels() const override { return dc_.Width(); }
   int InnerHeightPixels() const override { return dc_.Height(); }
+  // The canvas's logical size in twips (the framebuffer's device size may round it).
+  int InnerWidthTwips() const override {
+    return std::max(0, reportedSize_.width()) * twipsPerLogical_;
+  }
+  int InnerHeightTwips() const override {
+    return std::max(0, reportedSize_.height()) * twipsPerLogical_;
+  }
   bool IsMinimized() const override;
+  int MarkPenWidth() const override;
   void SetCaption(const std::string& caption) override;
   void ClearWindow() override;
   void Refresh() override;
@@ -127,13 +137,17 @@ class MainWindow final : public QMainWindow, public Host {
   void StyleTriggered(int index);
   void TiltChanged();
   void TiltMoved();
-  int ToPixels(int twips) const;
+  // Widget geometry is in logical pixels: twips to them, rounded.
+  int ToLogical(int twips) const;
+  // A box of device pixels to the logical pixels that cover it.
+  QRect ToLogical(const QRect& device) const;
 
   std::unique_ptr<SystemClock> ownClock_;
   Clock& clock_;
   gdi::DeviceContext dc_;
   std::unique_ptr<frmTessary> game_;
-  int twipsPerPixel_ = 15;
+  int twipsPerLogical_ = 15;  // twips per logical pixel: 15 at 96 dpi
+  double ratio_ = 1.0;        // device pixels per logical pixel, as the canvas has it
   QElapsedTimer sincePresent_;
   double presentIntervalMs_ = 1000.0 / 60;
   PresentStats presents_;

@@ -152,8 +152,7 @@ class MainWindowTest : public QObject {
   void windowStartsAtItsInnerSizeAndShowsTheFramebuffer() {
     QVERIFY(StartAndWait());
     QCOMPARE(window_->windowTitle(), QString("Tessary"));
-    const int tpp = window_->TwipsPerPixel();
-    QCOMPARE(tpp, 15);  // the offscreen screen has 96 dpi
+    QCOMPARE(window_->TwipsPerPixel(), 15.0);  // the offscreen screen has 96 dpi
     // The client area, below the menu bar, is 8220 x 4875 twips, and so is the framebuffer.
     QCOMPARE(window_->CanvasWidget()->size(), QSize(548, 325));
     QCOMPARE(window_->InnerWidthTwips(), 8220);
