@@ -146,33 +146,26 @@ class XvfbTest : public QObject {
     return image.convertToFormat(QImage::Format_RGB32);
   }
 
-  // Starts Xvfb on the first free display from :91 up.
+  // Starts Xvfb on a display it finds free itself (it writes the number to its output), so
+  // that tests running at the same time never share one.
   bool StartDisplay(Child& xvfb) {
     const QString server = QStandardPaths::findExecutable("Xvfb");
     if (server.isEmpty()) return false;
-    for (int n = 91; n < 140; ++n) {
-      if (QFile::exists(QString("/tmp/.X%1-lock").arg(n)) ||
-          QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n))) {
-        continue;
-      }
-      xvfb.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      xvfb.process.start(server, {QString(":%1").arg(n), "-screen", "0", "1024x768x24", "-nolisten",
-                                  "tcp", "-noreset"});
-      if (!xvfb.process.waitForStarted(5000)) continue;
-      QElapsedTimer t;
-      t.start();
-      while (t.elapsed() < 10000 && xvfb.process.state() == QProcess::Running &&
-             !QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n))) {
-        QThread::msleep(50);
-      }
-      if (xvfb.process.state() == QProcess::Running &&
-          QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n))) {
-        display_ = QString(":%1").arg(n);
-        return true;
-      }
-      xvfb.Stop();  // someone else took it meanwhile; try the next one
+    xvfb.process.setProcessChannelMode(QProcess::SeparateChannels);
+    xvfb.process.setReadChannel(QProcess::StandardOutput);
+    xvfb.process.start(server, {"-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten",
+                                "tcp", "-noreset"});
+    if (!xvfb.process.waitForStarted(5000)) return false;
+    QByteArray number;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000 && !number.contains('\n') &&
+           xvfb.process.state() == QProcess::Running) {
+      if (xvfb.process.waitForReadyRead(200)) number += xvfb.process.readAllStandardOutput();
     }
-    return false;
+    if (!number.contains('\n')) return false;
+    display_ = QString(":%1").arg(QString::fromLatin1(number).trimmed());
+    return true;
   }
 
  private slots:
@@ -203,6 +196,9 @@ class XvfbTest : public QObject {
     QVERIFY2(!window.isEmpty(), "the game window did not appear");
     QImage shot = WaitFinished(window);
     QVERIFY(!shot.isNull());
+    // The window has the screen's pixels: 548 logical pixels wide times the scale factor.
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+    QCOMPARE(shot.width(), qRound(548 * scale));
     QVERIFY2(Count(shot, kFloor) > 1000, "no floor in the picture");
     QVERIFY2(Count(shot, kWallTop) > 1000, "no wall tops in the picture");
     QVERIFY2(Count(shot, kGreen) > 0, "the drawing did not finish with the player's mark");
@@ -221,7 +217,7 @@ class XvfbTest : public QObject {
       shot = Screenshot(window);
       green = Count(shot, kGreen);
     }
-    shot.save(QDir::current().filePath("tessary-xvfb.png"));
+    shot.save(QDir::current().filePath(scale == 1 ? "tessary-xvfb.png" : "tessary-xvfb-scaled.png"));
     QVERIFY2(green > greenAtStart + 10, "no green trail after the key presses");
     QVERIFY(Count(shot, kFloor) > 1000);
     QVERIFY(Count(shot, kWallTop) > 1000);
