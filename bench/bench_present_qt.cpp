@@ -26,28 +26,23 @@ using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 // The drawing alone: the same repaint of the same size in the headless host, whose yields
 // handle an empty queue and present nothing.
-double HeadlessDrawingSeconds(bool hex) {
-  tessary::HeadlessGame game;
-  game.Start(kWidth, kHeight);
-  if (hex) {
-    game.host.PostStyleClick(tessary::kStyleHex);
-    game.host.RunUntilIdle();
+struct HeadlessDrawing {
+  explicit HeadlessDrawing(bool hex) {
+    game.Start(kWidth, kHeight);
+    if (hex) {
+      game.host.PostStyleClick(tessary::kStyleHex);
+      game.host.RunUntilIdle();
+    }
   }
-  std::vector<double> times;
-  for (int i = 0; i < 15; ++i) {
+  double Seconds() {
     const Clock::time_point t0 = Clock::now();
     game.form.Form_Paint();
-    times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+    return std::chrono::duration<double>(Clock::now() - t0).count();
   }
-  return Median(times);
-}
+  tessary::HeadlessGame game;
+};
 
 void BM_WindowDrawing(benchmark::State& state, bool hex, bool before) {
   tessary::FakeClock clock(36000.5, 1.0);
@@ -79,8 +74,11 @@ void BM_WindowDrawing(benchmark::State& state, bool hex, bool before) {
     window.Dc().SetDirtyBoxLimit(1);
   }
 
-  const double alone = HeadlessDrawingSeconds(hex);
+  // Each drawing in the window is followed by one alone, so that both see the same load of
+  // the machine; the ratio is of their sums.
+  HeadlessDrawing headless(hex);
   double total = 0;
+  double alone = 0;
   window.ResetPresents();
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
@@ -88,14 +86,15 @@ void BM_WindowDrawing(benchmark::State& state, bool hex, bool before) {
     const double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
     total += seconds;
     state.SetIterationTime(seconds);
+    alone += headless.Seconds();
   }
   const double drawings = static_cast<double>(state.iterations());
   const auto& p = window.Presents();
   state.counters["presents"] = p.presents / drawings;
   state.counters["present_Mpx"] = static_cast<double>(p.pixels) / drawings / 1e6;
   state.counters["present_ms"] = p.seconds / drawings * 1e3;
-  state.counters["alone_ms"] = alone * 1e3;
-  state.counters["ratio"] = total / drawings / alone;
+  state.counters["alone_ms"] = alone / drawings * 1e3;
+  state.counters["ratio"] = total / alone;
 }
 
 void BM_SquareBefore(benchmark::State& s) { BM_WindowDrawing(s, false, true); }
