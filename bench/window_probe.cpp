@@ -181,7 +181,8 @@ double Median(std::vector<double> v) {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PROGRAM [--close-after painted|finished] [--delay MS] [--runs N]\n",
+    std::fprintf(stderr,
+                 "usage: %s PROGRAM [--close-after painted|finished] [--delay MS] [--runs N]\n",
                  argv[0]);
     return 2;
   }

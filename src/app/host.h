@@ -31,8 +31,8 @@ constexpr int kInitialHeightTwips = 4875;
 
 // Everything frmTessary asks of its window goes through this interface; the Qt main window
 // implements it for the player, the headless host for tests and tools. Sizes in twips are
-// pixels times TwipsPerPixel(), rounded to whole twips; pixels are device pixels, so on a
-// high-density screen a twip is a fraction of a pixel's worth less (7.5 twips a pixel at 2x).
+// pixels times TwipsPerPixel(), rounded to whole twips. Pixels are device pixels, so on a
+// high-density screen TwipsPerPixel() is a fraction (7.5 at a device pixel ratio of 2).
 class Host {
  public:
   virtual ~Host() = default;

@@ -240,7 +240,8 @@ void MainWindow::Present() {
   QRegion region;
   for (const gdi::BOX& b : boxes) region += ToLogical(QRect(b.x, b.y, b.w, b.h));
   // What lies under the prompt line and the tilt bar is hidden: sending it would repaint them.
-  for (const QWidget* control : {static_cast<QWidget*>(txtPrompt_), static_cast<QWidget*>(vsrTilt_)}) {
+  for (const QWidget* control :
+       {static_cast<const QWidget*>(txtPrompt_), static_cast<const QWidget*>(vsrTilt_)}) {
     if (control->isVisible()) region -= control->geometry();
   }
   if (region.isEmpty()) return;

@@ -270,13 +270,16 @@ TEST(DeviceContext, DirtyBoxesKeepFarApartPiecesApart) {
   EXPECT_EQ(dc.TakeDirtyBoxes(), (std::vector<BOX>{{0, 100, 400, 110}}));
 
   // Past the limit the two boxes whose union adds least are joined; nothing is lost.
-  for (int i = 0; i < DeviceContext::kDirtyBoxLimit + 1; ++i) FillBox(dc, 40 * i, 30 * i, 40 * i + 4, 30 * i + 4);
+  for (int i = 0; i < DeviceContext::kDirtyBoxLimit + 1; ++i) {
+    FillBox(dc, 40 * i, 30 * i, 40 * i + 4, 30 * i + 4);
+  }
   const std::vector<BOX> boxes = dc.TakeDirtyBoxes();
   EXPECT_EQ(boxes.size(), static_cast<std::size_t>(DeviceContext::kDirtyBoxLimit));
   for (int i = 0; i < DeviceContext::kDirtyBoxLimit + 1; ++i) {
     bool covered = false;
     for (const BOX& b : boxes) {
-      covered |= b.x <= 40 * i && b.y <= 30 * i && b.x + b.w >= 40 * i + 4 && b.y + b.h >= 30 * i + 4;
+      covered |= b.x <= 40 * i && b.y <= 30 * i && b.x + b.w >= 40 * i + 4 &&
+                 b.y + b.h >= 30 * i + 4;
     }
     EXPECT_TRUE(covered) << i;
   }

@@ -80,7 +80,9 @@ class DensityTest : public QObject {
       left.push_back(x);
     }
     int singleSteps = 0;
-    for (std::size_t i = 1; i < left.size(); ++i) singleSteps += std::abs(left[i] - left[i - 1]) == 1;
+    for (std::size_t i = 1; i < left.size(); ++i) {
+      singleSteps += std::abs(left[i] - left[i - 1]) == 1 ? 1 : 0;
+    }
     QVERIFY2(singleSteps > 5, "the outline moves in steps of two pixels");
   }
 };

@@ -217,7 +217,8 @@ class XvfbTest : public QObject {
       shot = Screenshot(window);
       green = Count(shot, kGreen);
     }
-    shot.save(QDir::current().filePath(scale == 1 ? "tessary-xvfb.png" : "tessary-xvfb-scaled.png"));
+    const char* const name = scale == 1 ? "tessary-xvfb.png" : "tessary-xvfb-scaled.png";
+    shot.save(QDir::current().filePath(name));
     QVERIFY2(green > greenAtStart + 10, "no green trail after the key presses");
     QVERIFY(Count(shot, kFloor) > 1000);
     QVERIFY(Count(shot, kWallTop) > 1000);
@@ -258,7 +259,8 @@ class XvfbTest : public QObject {
     if (before == "sysinfo") {
       QFile program(bin.filePath("lxtask"));
       QVERIFY(program.open(QIODevice::WriteOnly));
-      program.write(QString("#!/bin/sh\necho $$ > '%1'\nexec /bin/sleep 30\n").arg(started).toUtf8());
+      const QString script = QString("#!/bin/sh\necho $$ > '%1'\nexec /bin/sleep 30\n").arg(started);
+      program.write(script.toUtf8());
       program.close();
       program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
