@@ -17,6 +17,34 @@
 
 using tessary::qt::MainWindow;
 
+namespace {
+
+// Pixels where the canvas shows anything but the framebuffer: none when it is shown 1 : 1 (no
+// scaling, no blur, no gap or doubled row at the right or bottom edge). The strips under the
+// controls, which cover them, are left out.
+int ShownMismatches(MainWindow& window) {
+  tessary::qt::Canvas* canvas = window.CanvasWidget();
+  const double ratio = canvas->devicePixelRatioF();
+  const QSize device(window.Dc().Width(), window.Dc().Height());
+  const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  if (shown.size() != device) return -1;
+  auto deviceRect = [ratio](const QRect& r) {
+    return QRect(r.topLeft() * ratio, r.size() * ratio).adjusted(-1, -1, 1, 1);
+  };
+  const QRect prompt = deviceRect(window.txtPrompt()->geometry());
+  const QRect tilt = deviceRect(window.vsrTilt()->geometry());
+  int mismatches = 0;
+  for (int y = 0; y < device.height(); ++y) {
+    for (int x = 0; x < device.width(); ++x) {
+      if (prompt.contains(x, y) || tilt.contains(x, y)) continue;
+      mismatches += (shown.pixel(x, y) | 0xFF000000u) != window.Dc().PixelAt(x, y) ? 1 : 0;
+    }
+  }
+  return mismatches;
+}
+
+}  // namespace
+
 class DensityTest : public QObject {
   Q_OBJECT
 
@@ -53,22 +81,7 @@ class DensityTest : public QObject {
     QCOMPARE(window.Game().mCols, reference.form.mCols);
     QCOMPARE(window.Game().mRows, reference.form.mRows);
 
-    // What the canvas shows is the framebuffer pixel for pixel: no scaling, no blur, no gap or
-    // doubled row at the right or bottom edge (the controls cover their own strips).
-    const QImage shown = canvas->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown.size(), device);
-    const QRect covered = QRect(window.txtPrompt()->geometry().topLeft() * ratio,
-                                window.txtPrompt()->geometry().size() * ratio)
-                              .united(QRect(window.vsrTilt()->geometry().topLeft() * ratio,
-                                            window.vsrTilt()->geometry().size() * ratio));
-    int mismatches = 0;
-    for (int y = 0; y < device.height(); ++y) {
-      for (int x = 0; x < device.width(); ++x) {
-        if (covered.adjusted(-1, -1, 1, 1).contains(x, y)) continue;
-        mismatches += (shown.pixel(x, y) | 0xFF000000u) != window.Dc().PixelAt(x, y) ? 1 : 0;
-      }
-    }
-    QCOMPARE(mismatches, 0);
+    QCOMPARE(ShownMismatches(window), 0);
 
     // The maze's slanted left outline, row by row: drawn at the screen's pixels it moves by
     // single pixels; scaled up from logical pixels it would move only in steps of two.
@@ -84,6 +97,15 @@ class DensityTest : public QObject {
       singleSteps += std::abs(left[i] - left[i - 1]) == 1 ? 1 : 0;
     }
     QVERIFY2(singleSteps > 5, "the outline moves in steps of two pixels");
+
+    // The hexagonal style too: its maze has the same cells as at 1x, shown 1 : 1.
+    window.StyleItem(tessary::kStyleHex)->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+    reference.host.PostStyleClick(tessary::kStyleHex);
+    reference.host.RunUntilIdle();
+    QCOMPARE(window.Game().mCols, reference.form.mCols);
+    QCOMPARE(window.Game().mRows, reference.form.mRows);
+    QCOMPARE(ShownMismatches(window), 0);
   }
 };
 
