@@ -63,7 +63,7 @@ class HeadlessHost final : public Host {
   void Attach(WindowEvents& events) { events_ = &events; }
 
   // --- Host ---
-  int TwipsPerPixel() const override { return twipsPerPixel; }
+  double TwipsPerPixel() const override { return twipsPerPixel; }
   // The framebuffer's size: a window beyond its largest side, or one whose memory could not be
   // had, is measured as the framebuffer it got.
   int InnerWidthPixels() const override { return dc_.Width(); }
@@ -135,7 +135,7 @@ class HeadlessHost final : public Host {
   bool Closed() const { return closed_; }  // the window was closed
 
   // --- Controls and counters, plain fields. ---
-  int twipsPerPixel = 15;
+  double twipsPerPixel = 15;
   std::string decimalSeparator = ".";
   std::string caption;
   std::string promptText;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -32,24 +33,32 @@ constexpr int kInitialHeightTwips = 4875;
 
 // Everything frmTessary asks of its window goes through this interface; the Qt main window
 // implements it for the player, the headless host for tests and tools. Sizes in twips are
-// pixels times TwipsPerPixel().
+// pixels times TwipsPerPixel(), rounded to whole twips. Pixels are device pixels, so on a
+// high-density screen TwipsPerPixel() is a fraction (7.5 at a device pixel ratio of 2).
 class Host {
  public:
   virtual ~Host() = default;
 
-  // Pixels to twips in 64 bits, held to the int range, so that no window size overflows.
+  // Pixels to twips, rounded to the nearest and held to the int range, so that no window size
+  // (nor a twips-per-pixel that is no number) can overflow.
   int ToTwips(long long pixels) const {
-    const long long twips = pixels * TwipsPerPixel();
-    return static_cast<int>(std::clamp<long long>(twips, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    const double twips = static_cast<double>(pixels) * TwipsPerPixel();
+    if (std::isnan(twips)) return 0;
+    constexpr double lo = std::numeric_limits<int>::min();
+    constexpr double hi = std::numeric_limits<int>::max();
+    return static_cast<int>(std::llround(std::clamp(twips, lo, hi)));
   }
 
   // The window.
-  virtual int TwipsPerPixel() const = 0;  // 15 at 96 dpi
+  virtual double TwipsPerPixel() const = 0;  // 15 at 96 dpi and a device pixel ratio of 1
   virtual int InnerWidthPixels() const = 0;
   virtual int InnerHeightPixels() const = 0;
-  int InnerWidthTwips() const { return ToTwips(InnerWidthPixels()); }
-  int InnerHeightTwips() const { return ToTwips(InnerHeightPixels()); }
+  // A host whose pixels are finer than its measure of widgets (a high-density screen) gives the
+  // size it measures, so that a window of a given size in twips has it at every density.
+  virtual int InnerWidthTwips() const { return ToTwips(InnerWidthPixels()); }
+  virtual int InnerHeightTwips() const { return ToTwips(InnerHeightPixels()); }
+  // The width of the marks' pen in device pixels.
+  virtual int MarkPenWidth() const { return 2; }
   virtual bool IsMinimized() const = 0;
   virtual void SetCaption(const std::string& caption) = 0;
   virtual void ClearWindow() = 0;  // fills the device context with the background colour

@@ -29,7 +29,8 @@ Surface frmTessary::CurrentSurface() {
   surface.palette = mPalette;
   surface.colors = &mColors;
   surface.base = host_.InnerHeightPixels() -
-                 host_.PromptHeightTwips() / static_cast<double>(host_.TwipsPerPixel());
+                 host_.PromptHeightTwips() / host_.TwipsPerPixel();
+  surface.penWidth = host_.MarkPenWidth();
   return surface;
 }
 

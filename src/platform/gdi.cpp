@@ -61,8 +61,8 @@ struct DeviceContext::Impl {
   bool logging = false;
   std::vector<Operation> log;
 
-  bool dirty = false;
-  TouchedBox dirtyBox;
+  std::vector<TouchedBox> dirty;  // disjoint or not, at most dirtyLimit boxes
+  int dirtyLimit = DeviceContext::kDirtyBoxLimit;
 
   // Whether this creation is made to fail.
   bool Fails(ObjectKind kind) {
@@ -130,17 +130,54 @@ struct DeviceContext::Impl {
     return ToPixel(color & 0x00FFFFFF);
   }
 
+  static long long Area(const TouchedBox& b) {
+    return static_cast<long long>(b.x1 - b.x0) * static_cast<long long>(b.y1 - b.y0);
+  }
+  static TouchedBox Union(const TouchedBox& a, const TouchedBox& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
+            std::max(a.y1, b.y1)};
+  }
+  // The pixels that joining two boxes takes in that neither holds.
+  static long long Waste(const TouchedBox& a, const TouchedBox& b) {
+    const TouchedBox meet{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1),
+                          std::min(a.y1, b.y1)};
+    const long long both = meet.Empty() ? 0 : Area(meet);
+    return Area(Union(a, b)) - (Area(a) + Area(b) - both);
+  }
+  // Joining is cheap when it adds at most a quarter of what the two hold, or a few small rows.
+  static bool CheapToJoin(const TouchedBox& a, const TouchedBox& b) {
+    return Waste(a, b) <= std::max<long long>(1024, (Area(a) + Area(b)) / 4);
+  }
+
   void Touch(const TouchedBox& box) {
     if (box.Empty()) return;
-    if (!dirty) {
-      dirtyBox = box;
-      dirty = true;
-      return;
+    TouchedBox grown = box;
+    for (std::size_t i = 0; i < dirty.size();) {
+      if (CheapToJoin(dirty[i], grown)) {
+        grown = Union(dirty[i], grown);
+        dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(i));
+        i = 0;  // the grown box may now reach boxes passed already
+      } else {
+        ++i;
+      }
     }
-    dirtyBox.x0 = std::min(dirtyBox.x0, box.x0);
-    dirtyBox.y0 = std::min(dirtyBox.y0, box.y0);
-    dirtyBox.x1 = std::max(dirtyBox.x1, box.x1);
-    dirtyBox.y1 = std::max(dirtyBox.y1, box.y1);
+    dirty.push_back(grown);
+    while (dirty.size() > static_cast<std::size_t>(dirtyLimit)) {
+      std::size_t bestI = 0, bestJ = 1;
+      long long best = -1;
+      for (std::size_t i = 0; i < dirty.size(); ++i) {
+        for (std::size_t j = i + 1; j < dirty.size(); ++j) {
+          const long long w = Waste(dirty[i], dirty[j]);
+          if (best < 0 || w < best) {
+            best = w;
+            bestI = i;
+            bestJ = j;
+          }
+        }
+      }
+      dirty[bestI] = Union(dirty[bestI], dirty[bestJ]);
+      dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(bestJ));
+    }
   }
 };
 
@@ -175,7 +212,7 @@ bool DeviceContext::Resize(int width, int height) {
   width_ = width;
   height_ = height;
   // The memory moved: the whole picture is new to whoever shows it.
-  impl_->dirty = false;
+  impl_->dirty.clear();
   impl_->Touch({0, 0, width_, height_});
   return true;
 }
@@ -191,15 +228,29 @@ void DeviceContext::Clear() {
   impl_->Touch({0, 0, width_, height_});
 }
 
+std::vector<BOX> DeviceContext::TakeDirtyBoxes() {
+  std::vector<BOX> boxes;
+  boxes.reserve(impl_->dirty.size());
+  for (const TouchedBox& b : impl_->dirty) boxes.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
+  impl_->dirty.clear();
+  return boxes;
+}
+
 bool DeviceContext::TakeDirtyRect(int& x, int& y, int& w, int& h) {
-  if (!impl_->dirty) return false;
-  const TouchedBox& b = impl_->dirtyBox;
-  x = b.x0;
-  y = b.y0;
-  w = b.x1 - b.x0;
-  h = b.y1 - b.y0;
-  impl_->dirty = false;
+  if (impl_->dirty.empty()) return false;
+  TouchedBox all = impl_->dirty.front();
+  for (const TouchedBox& b : impl_->dirty) all = Impl::Union(all, b);
+  impl_->dirty.clear();
+  x = all.x0;
+  y = all.y0;
+  w = all.x1 - all.x0;
+  h = all.y1 - all.y0;
   return true;
+}
+
+void DeviceContext::SetDirtyBoxLimit(int limit) {
+  // Boxes kept now are joined down to the new limit at the next change.
+  impl_->dirtyLimit = std::clamp(limit, 1, kDirtyBoxLimit);
 }
 
 int DeviceContext::GetDeviceCaps(int index) const {

@@ -30,6 +30,15 @@ constexpr Pixel ToPixel(COLORREF rgb) {
          (static_cast<Pixel>(GetGValue(rgb)) << 8) | static_cast<Pixel>(GetBValue(rgb));
 }
 
+// A box of pixels: its top-left corner and its size.
+struct BOX {
+  int x = 0;
+  int y = 0;
+  int w = 0;
+  int h = 0;
+  friend bool operator==(const BOX&, const BOX&) = default;
+};
+
 // Device capability indices.
 constexpr int BITSPIXEL = 12;
 constexpr int PLANES = 14;
@@ -97,9 +106,16 @@ class DeviceContext {
   COLORREF Background() const { return background_; }
   void Clear();  // fills the whole framebuffer with the background colour
 
-  // The box of the pixels changed since the last call (fills, lines, clears, resizes): false
-  // when nothing changed, otherwise the box, and it starts again empty.
+  // The pixels changed since the last take (fills, lines, clears, resizes) are kept as a short
+  // list of boxes: a change that overlaps a box, or lies so close that joining them adds little,
+  // grows that box; one far from all gets a box of its own; past the limit the two boxes whose
+  // union adds least are joined. So two far-apart pieces do not take in what lies between them.
+  // TakeDirtyBoxes gives the list (empty when nothing changed) and starts it again empty;
+  // TakeDirtyRect gives the bounding box of all of them, false when nothing changed.
+  std::vector<BOX> TakeDirtyBoxes();
   bool TakeDirtyRect(int& x, int& y, int& w, int& h);
+  static constexpr int kDirtyBoxLimit = 8;
+  void SetDirtyBoxLimit(int limit);  // 1 to kDirtyBoxLimit; 1 keeps a single bounding box
 
   // Device capabilities; the default is a 32-bit display (1 plane, 32 bits, -1 colours).
   int GetDeviceCaps(int index) const;

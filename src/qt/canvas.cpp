@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QRegion>
+#include <cmath>
 
 namespace tessary::qt {
 
@@ -23,12 +24,15 @@ void Canvas::SyncImage() {
     image_ = QImage();
     return;
   }
+  const qreal ratio = devicePixelRatioF();
   if (!image_.isNull() && image_.width() == w && image_.height() == h &&
-      image_.constBits() == bits) {
+      image_.constBits() == bits && image_.devicePixelRatio() == ratio) {
     return;
   }
-  // The read-only constructor keeps the image over the device context's memory.
+  // The read-only constructor keeps the image over the device context's memory; its pixels are
+  // the screen's own, so it is shown 1 : 1 on device pixels.
   image_ = QImage(bits, w, h, static_cast<qsizetype>(w) * 4, QImage::Format_RGB32);
+  image_.setDevicePixelRatio(ratio);
 }
 
 void Canvas::paintEvent(QPaintEvent* event) {
@@ -37,9 +41,22 @@ void Canvas::paintEvent(QPaintEvent* event) {
   const QRegion exposed = event->region();
   QRegion outside = exposed;
   if (!image_.isNull()) {
-    const QRect inside = exposed.boundingRect() & image_.rect();
-    if (!inside.isEmpty()) painter.drawImage(inside.topLeft(), image_, inside);
-    outside -= QRegion(image_.rect());
+    const qreal ratio = image_.devicePixelRatio();
+    // Each box of the region on its own: far-apart pieces do not bring what lies between. A
+    // box of logical pixels takes the whole device pixels under it, drawn without scaling.
+    for (const QRect& r : exposed) {
+      const QRect source =
+          QRect(QPoint(static_cast<int>(std::floor(r.left() * ratio)),
+                       static_cast<int>(std::floor(r.top() * ratio))),
+                QPoint(static_cast<int>(std::ceil((r.right() + 1) * ratio)) - 1,
+                       static_cast<int>(std::ceil((r.bottom() + 1) * ratio)) - 1)) &
+          image_.rect();
+      if (source.isEmpty()) continue;
+      const QRectF target(QPointF(source.left() / ratio, source.top() / ratio),
+                          QSizeF(source.width() / ratio, source.height() / ratio));
+      painter.drawImage(target, image_, QRectF(source));
+    }
+    outside -= QRegion(QRect(QPoint(0, 0), image_.deviceIndependentSize().toSize()));
   }
   // Between a resize and the game hearing of it the widget can be larger than the framebuffer.
   const gdi::COLORREF bg = dc_.Background();

@@ -5,6 +5,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -12,6 +13,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
 #include <cmath>
@@ -20,14 +22,15 @@
 #include "platform/registry.h"
 #include "qt/about_dialog.h"
 #include "qt/app_icon.h"
+#include "qt/blocked_close.h"
 #include "qt/canvas.h"
 #include "qt/key_codes.h"
 
 namespace tessary::qt {
 namespace {
 
-// Twips per pixel from the screen's logical dots per inch: 15 at 96 dpi.
-int TwipsPerPixelOf(const QScreen* screen) {
+// Twips per logical pixel from the screen's logical dots per inch: 15 at 96 dpi.
+int TwipsPerLogicalPixelOf(const QScreen* screen) {
   const double dpi = screen != nullptr ? screen->logicalDotsPerInchY() : 96.0;
   if (!(dpi > 0.0)) return 15;
   return std::clamp(static_cast<int>(std::lround(1440.0 / dpi)), 1, 1440);
@@ -39,17 +42,22 @@ MainWindow::MainWindow(Clock* clock, SearchLimit searchLimit)
     : ownClock_(clock == nullptr ? std::make_unique<SystemClock>() : nullptr),
       clock_(clock == nullptr ? *ownClock_ : *clock) {
   game_ = std::make_unique<frmTessary>(*this, clock_, searchLimit);
-  twipsPerPixel_ = TwipsPerPixelOf(screen());
+  twipsPerLogical_ = TwipsPerLogicalPixelOf(screen());
+  ratio_ = devicePixelRatioF();
   setWindowIcon(AppIcon());
   setWindowTitle(QString::fromUtf8(kAppTitle));
 
   createControls();
   createActions();
   createMenus();
+  blockedClose_ = std::make_unique<BlockedCloseFilter>(this, [this] { CloseWhileBlocked(); });
 
   // The inner size the game starts with; the menu bar lies outside it.
-  const QSize inner(ToPixels(kInitialWidthTwips), ToPixels(kInitialHeightTwips));
+  const QSize inner(ToLogical(kInitialWidthTwips), ToLogical(kInitialHeightTwips));
   resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
+  if (const QScreen* s = screen(); s != nullptr && s->refreshRate() >= 20) {
+    presentIntervalMs_ = 1000.0 / s->refreshRate();
+  }
 }
 
 MainWindow::~MainWindow() {
@@ -71,7 +79,11 @@ void MainWindow::createControls() {
   txtPrompt_->setReadOnly(true);
   txtPrompt_->setFrame(false);
   txtPrompt_->setTextMargins(2, 0, 2, 0);
-  txtPrompt_->setGeometry(0, 0, ToPixels(kInitialWidthTwips), ToPixels(kControlThicknessTwips));
+  // The first frame shows the controls where the first resize puts them.
+  const int innerW = ToLogical(kInitialWidthTwips);
+  const int innerH = ToLogical(kInitialHeightTwips);
+  const int thickness = ToLogical(kControlThicknessTwips);
+  txtPrompt_->setGeometry(0, innerH - thickness, innerW, thickness);
   txtPrompt_->installEventFilter(this);
 
   vsrTilt_ = new QScrollBar(Qt::Vertical, canvas_);
@@ -82,7 +94,7 @@ void MainWindow::createControls() {
   vsrTilt_->setPageStep(kTiltLargeStep);
   vsrTilt_->setTracking(false);  // valueChanged only for a finished change
   vsrTilt_->setFocusPolicy(Qt::StrongFocus);
-  vsrTilt_->setGeometry(0, 0, ToPixels(kControlThicknessTwips), ToPixels(kInitialHeightTwips));
+  vsrTilt_->setGeometry(innerW - thickness, 0, thickness, innerH - thickness);
   vsrTilt_->installEventFilter(this);
   connect(vsrTilt_, &QScrollBar::valueChanged, this, &MainWindow::TiltChanged);
   connect(vsrTilt_, &QScrollBar::sliderMoved, this, &MainWindow::TiltMoved);
@@ -99,7 +111,7 @@ void MainWindow::createActions() {
     if (i == kActionSeparator) action->setSeparator(true);
     connect(action, &QAction::triggered, this, [this, i] {
       if (!ending_) game_->mnuActionItem_Click(i);
-      ShowDrawn(false);
+      Present();
     });
     mnuActionItem_[static_cast<std::size_t>(i)] = action;
   }
@@ -122,7 +134,7 @@ void MainWindow::createActions() {
   mnuAbout_ = new QAction(QString::fromUtf8("关于(&A)"), this);
   connect(mnuAbout_, &QAction::triggered, this, [this] {
     if (!ending_) game_->mnuAbout_Click();
-    ShowDrawn(false);
+    Present();
   });
 }
 
@@ -140,6 +152,17 @@ void MainWindow::Start() {
   show();
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The game hears of the window once it has been painted on the screen (see CheckResize).
+  if (QWindow* window = windowHandle(); window != nullptr && !exposeWatched_) {
+    window->installEventFilter(this);
+    // A move to a screen of another density or dots per inch.
+    connect(window, &QWindow::screenChanged, this, &MainWindow::ScheduleResizeCheck);
+    exposeWatched_ = true;
+  }
+}
+
 QAction* MainWindow::ActionItem(int index) const {
   if (index < 0 || index >= static_cast<int>(mnuActionItem_.size())) return nullptr;
   return mnuActionItem_[static_cast<std::size_t>(index)];
@@ -150,7 +173,40 @@ QAction* MainWindow::StyleItem(int index) const {
   return mnuStyleItem_[static_cast<std::size_t>(index)];
 }
 
-int MainWindow::ToPixels(int twips) const { return (twips + twipsPerPixel_ / 2) / twipsPerPixel_; }
+// A framebuffer smaller than the canvas (held to its largest side, or its memory not had) is
+// measured as itself, so that the maze is laid out for what can be drawn.
+int MainWindow::CanvasTwips(int logical, int device, int framebuffer) const {
+  if (framebuffer < device) return ToTwips(framebuffer);
+  return std::max(0, logical) * twipsPerLogical_;
+}
+
+int MainWindow::InnerWidthTwips() const {
+  const QSize device = (QSizeF(reportedSize_) * ratio_).toSize();
+  return CanvasTwips(reportedSize_.width(), device.width(), dc_.Width());
+}
+
+int MainWindow::InnerHeightTwips() const {
+  const QSize device = (QSizeF(reportedSize_) * ratio_).toSize();
+  return CanvasTwips(reportedSize_.height(), device.height(), dc_.Height());
+}
+
+int MainWindow::ToLogical(int twips) const {
+  return (twips + twipsPerLogical_ / 2) / twipsPerLogical_;
+}
+
+QRect MainWindow::ToLogical(const QRect& device) const {
+  if (ratio_ == 1.0) return device;
+  const int x0 = static_cast<int>(std::floor(device.left() / ratio_));
+  const int y0 = static_cast<int>(std::floor(device.top() / ratio_));
+  const int x1 = static_cast<int>(std::ceil((device.left() + device.width()) / ratio_));
+  const int y1 = static_cast<int>(std::ceil((device.top() + device.height()) / ratio_));
+  return QRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+int MainWindow::MarkPenWidth() const {
+  // Two device pixels at 1x; at ratio r, 2r rounded to the nearest whole pixel, halves up.
+  return std::max(2, static_cast<int>(std::floor(2.0 * ratio_ + 0.5)));
+}
 
 // --- The window ---
 
@@ -162,33 +218,75 @@ void MainWindow::SetCaption(const std::string& caption) {
 
 void MainWindow::ClearWindow() {
   dc_.Clear();
-  ShowDrawn(false);
+  Present();
 }
 
 void MainWindow::Refresh() {
   if (ending_) return;
+  // A drawing that begins with a new maze begins with a seed search: the window is on the
+  // screen first, the controls where the resize put them.
+  if (game_->mNewLayout || game_->mGrid.Empty()) PaintWindowNow();
   game_->Form_Paint();
-  ShowDrawn(false);
+  Present();
 }
 
 void MainWindow::DoEvents() {
   if (ending_) return;
-  ShowDrawn(true);
+  Present();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   // A yield inside the handling of a posted event: the event dispatcher sends posted events
   // only when new ones came since, so the ones already queued behind it are sent here.
   QCoreApplication::sendPostedEvents();
 }
 
-void MainWindow::ShowDrawn(bool now) {
-  int x = 0, y = 0, w = 0, h = 0;
-  if (!dc_.TakeDirtyRect(x, y, w, h) || w <= 0 || h <= 0) return;
-  canvas_->SyncImage();
-  if (now && canvas_->isVisible()) {
-    canvas_->repaint(x, y, w, h);
-  } else {
-    canvas_->update(x, y, w, h);
+bool MainWindow::Exposed() const {
+  const QWindow* window = windowHandle();
+  return isVisible() && window != nullptr && window->isExposed();
+}
+
+void MainWindow::Present() {
+  // A drawing under way shows its progress once per frame; its end, and anything drawn while
+  // no drawing runs (a walk, a hint, a cleared window), is shown at once.
+  if (game_->mRunning && sincePresent_.isValid() &&
+      static_cast<double>(sincePresent_.nsecsElapsed()) < presentIntervalMs_ * 1e6) {
+    return;
   }
+  const std::vector<gdi::BOX> boxes = dc_.TakeDirtyBoxes();
+  if (boxes.empty()) return;
+  canvas_->SyncImage();
+  QRegion region;
+  for (const gdi::BOX& b : boxes) region += ToLogical(QRect(b.x, b.y, b.w, b.h));
+  // What lies under the prompt line and the tilt bar is hidden: sending it would repaint them.
+  for (const QWidget* control :
+       {static_cast<const QWidget*>(txtPrompt_), static_cast<const QWidget*>(vsrTilt_)}) {
+    if (control->isVisible()) region -= control->geometry();
+  }
+  if (region.isEmpty()) return;
+  if (!Exposed()) {
+    canvas_->update(region);
+    return;
+  }
+  QElapsedTimer t;
+  t.start();
+  canvas_->repaint(region);
+  presents_.seconds += static_cast<double>(t.nsecsElapsed()) * 1e-9;
+  ++presents_.presents;
+  for (const QRect& r : region) presents_.pixels += static_cast<long long>(r.width()) * r.height();
+  sincePresent_.start();
+}
+
+void MainWindow::PaintWindowNow() {
+  dc_.TakeDirtyBoxes();  // the whole canvas is painted here
+  canvas_->SyncImage();
+  if (!Exposed()) {
+    update();
+    return;
+  }
+  // The canvas is opaque: a repaint of the window alone would leave it out.
+  canvas_->update();
+  repaint();
+  ++presents_.windowPaints;
+  sincePresent_.start();
 }
 
 std::string MainWindow::DecimalSeparator() const { return QLocale().decimalPoint().toStdString(); }
@@ -201,10 +299,10 @@ void MainWindow::SetPromptText(const std::string& text) {
 
 std::string MainWindow::PromptText() const { return txtPrompt_->text().toStdString(); }
 
-int MainWindow::PromptHeightTwips() const { return txtPrompt_->height() * twipsPerPixel_; }
+int MainWindow::PromptHeightTwips() const { return txtPrompt_->height() * twipsPerLogical_; }
 
 void MainWindow::SetPromptGeometry(int leftTw, int topTw, int widthTw) {
-  txtPrompt_->setGeometry(ToPixels(leftTw), ToPixels(topTw), std::max(0, ToPixels(widthTw)),
+  txtPrompt_->setGeometry(ToLogical(leftTw), ToLogical(topTw), std::max(0, ToLogical(widthTw)),
                           txtPrompt_->height());
 }
 
@@ -216,11 +314,11 @@ int MainWindow::TiltValue() const {
   return vsrTilt_->isSliderDown() ? vsrTilt_->sliderPosition() : vsrTilt_->value();
 }
 
-int MainWindow::TiltWidthTwips() const { return vsrTilt_->width() * twipsPerPixel_; }
+int MainWindow::TiltWidthTwips() const { return vsrTilt_->width() * twipsPerLogical_; }
 
 void MainWindow::SetTiltGeometry(int leftTw, int topTw, int heightTw) {
-  vsrTilt_->setGeometry(ToPixels(leftTw), ToPixels(topTw), vsrTilt_->width(),
-                        std::max(0, ToPixels(heightTw)));
+  vsrTilt_->setGeometry(ToLogical(leftTw), ToLogical(topTw), vsrTilt_->width(),
+                        std::max(0, ToLogical(heightTw)));
 }
 
 void MainWindow::TiltChanged() {
@@ -231,7 +329,7 @@ void MainWindow::TiltChanged() {
       [this] {
         if (ending_) return;
         game_->vsrTilt_Change();
-        ShowDrawn(false);
+        Present();
       },
       Qt::QueuedConnection);
 }
@@ -270,7 +368,7 @@ void MainWindow::StyleTriggered(int index) {
     mnuStyleItem_[i]->setChecked(styleChecked_[i]);
   }
   if (!ending_) game_->mnuStyleItem_Click(index);
-  ShowDrawn(false);
+  Present();
 }
 
 // --- Services ---
@@ -306,22 +404,62 @@ void MainWindow::CheckResize() {
   resizeCheckPending_ = false;
   if (ending_ || !isVisible()) return;
   const bool minimized = isMinimized();
-  const QSize size = canvas_->size();
-  // A maximise brings a state change and a resize; a restore from minimised only the state.
-  // Either way the game hears of it once.
-  if (reported_ && minimized == reportedMinimized_ && (minimized || size == reportedSize_)) {
+  // The first frame, and the frame after a resize, are on the screen before the game hears of
+  // the window: its new game may search for a while before drawing anything. A window not yet
+  // shown is heard of when it is (the Expose event schedules this check again).
+  if (!minimized && !Exposed()) return;
+  const QSize size = canvas_->size();  // logical pixels
+  const int twipsPerLogical = TwipsPerLogicalPixelOf(screen());
+  const double ratio = canvas_->devicePixelRatioF();
+  // The framebuffer in device pixels, rounded as the window's backing store is.
+  const QSize device = (QSizeF(size) * ratio).toSize();
+  const bool sameTwips = size == reportedSize_ && twipsPerLogical == twipsPerLogical_;
+
+  // Another screen or scale with the same size in twips: the same game, drawn again at the new
+  // resolution, as a paint does.
+  if (reported_ && !minimized && !reportedMinimized_ && sameTwips &&
+      device != QSize(dc_.Width(), dc_.Height())) {
+    ratio_ = ratio;
+    dc_.Resize(device.width(), device.height());
+    dc_.Clear();
+    canvas_->SyncImage();
+    Refresh();
     return;
   }
+  // A maximise brings a state change and a resize; a restore from minimised only the state.
+  // Either way the game hears of it once.
+  if (reported_ && minimized == reportedMinimized_ && (minimized || sameTwips)) return;
   reported_ = true;
   reportedMinimized_ = minimized;
   if (!minimized) {
     reportedSize_ = size;
-    dc_.Resize(size.width(), size.height());
+    twipsPerLogical_ = twipsPerLogical;
+    ratio_ = ratio;
+    // A new size brings a new game: the canvas starts cleared rather than with the old picture
+    // in a corner (the game clears it too before it draws).
+    if (device.width() != dc_.Width() || device.height() != dc_.Height()) {
+      dc_.Resize(device.width(), device.height());
+      dc_.Clear();
+    }
     canvas_->SyncImage();
   }
   ++formResizeCount_;
   game_->Form_Resize();
-  ShowDrawn(false);
+  Present();
+}
+
+void MainWindow::CloseWhileBlocked() {
+  // Innermost first: each dialog's exec() returns, and ShowAbout returns with the last.
+  while (QWidget* modal = QApplication::activeModalWidget()) {
+    if (modal == this) break;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
+    }
+    if (QApplication::activeModalWidget() == modal) break;  // it would not go
+  }
+  QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -343,13 +481,17 @@ bool MainWindow::PreviewKey(QKeyEvent* event) {
   int keyCode = GameKeyCode(event->key(), event->modifiers());
   if (keyCode == 0) return false;
   game_->Form_KeyDown(keyCode, GameShiftState(event->modifiers()));
-  ShowDrawn(false);
+  Present();
   if (keyCode != 0) return false;
   event->accept();
   return true;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() &&
+      (event->type() == QEvent::Expose || event->type() == QEvent::ScreenChangeInternal)) {
+    ScheduleResizeCheck();
+  }
   // The window sees a key before the control that has the focus; a consumed key stops here.
   if (event->type() == QEvent::KeyPress && (watched == vsrTilt_ || watched == txtPrompt_)) {
     if (PreviewKey(static_cast<QKeyEvent*>(event))) return true;

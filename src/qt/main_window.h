@@ -1,8 +1,10 @@
 // The game's main window: a QMainWindow that is the core's host, with its menus and controls.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QSize>
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@ class QScrollBar;
 
 namespace tessary::qt {
 
+class BlockedCloseFilter;
 class Canvas;
 
 class MainWindow final : public QMainWindow, public Host {
@@ -37,10 +40,15 @@ class MainWindow final : public QMainWindow, public Host {
   void Start();
 
   // --- Host ---
-  int TwipsPerPixel() const override { return twipsPerPixel_; }
+  // Device pixels: the framebuffer has the canvas's size times the device pixel ratio.
+  double TwipsPerPixel() const override { return twipsPerLogical_ / ratio_; }
   int InnerWidthPixels() const override { return dc_.Width(); }
   int InnerHeightPixels() const override { return dc_.Height(); }
+  // The canvas's logical size in twips (the framebuffer's device size may round it).
+  int InnerWidthTwips() const override;
+  int InnerHeightTwips() const override;
   bool IsMinimized() const override;
+  int MarkPenWidth() const override;
   void SetCaption(const std::string& caption) override;
   void ClearWindow() override;
   void Refresh() override;
@@ -78,11 +86,25 @@ class MainWindow final : public QMainWindow, public Host {
   QAction* StyleItem(int index) const;
   QAction* AboutItem() const { return mnuAbout_; }
   int FormResizeCount() const { return formResizeCount_; }
+  // What reached the screen: presents of the canvas and their pixels and time, and whole-window
+  // paints before blocking work. Benchmarks and tests reset and read it.
+  struct PresentStats {
+    int presents = 0;
+    long long pixels = 0;
+    double seconds = 0;
+    int windowPaints = 0;
+  };
+  const PresentStats& Presents() const { return presents_; }
+  void ResetPresents() { presents_ = {}; }
+  // The shortest time between two presents during a drawing, in milliseconds: one display
+  // frame unless changed (0 presents at every yield).
+  void SetPresentInterval(double ms) { presentIntervalMs_ = ms; }
   int BeepCount() const { return beepCount_; }
   bool Ending() const { return ending_; }
 
  protected:
   void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -96,21 +118,38 @@ class MainWindow final : public QMainWindow, public Host {
   // settled the new size and state.
   void ScheduleResizeCheck();
   void CheckResize();
-  // Shows what the game has drawn since the last time: at once, or at the next paint.
-  void ShowDrawn(bool now);
+  // Shows what the game has drawn since the last present. During a drawing that is at most
+  // once per display frame; otherwise (the drawing finished, or the game is idle) at once.
+  void Present();
+  // Paints the whole window now, controls and canvas, and sends it to the screen: before the
+  // game may block in a seed search.
+  void PaintWindowNow();
+  bool Exposed() const;
   // The key preview: true when the game consumed the key.
   bool PreviewKey(QKeyEvent* event);
+  // The window system asked the window to close while a modal dialog blocks it: the dialogs
+  // close, then the window, as if its close box had been clicked with none open.
+  void CloseWhileBlocked();
   void StyleTriggered(int index);
   void TiltChanged();
   void TiltMoved();
-  int ToPixels(int twips) const;
+  // Widget geometry is in logical pixels: twips to them, rounded.
+  int ToLogical(int twips) const;
+  int CanvasTwips(int logical, int device, int framebuffer) const;
+  // A box of device pixels to the logical pixels that cover it.
+  QRect ToLogical(const QRect& device) const;
 
   std::unique_ptr<SystemClock> ownClock_;
   Clock& clock_;
   gdi::DeviceContext dc_;
   std::unique_ptr<frmTessary> game_;
-  int twipsPerPixel_ = 15;
+  int twipsPerLogical_ = 15;  // twips per logical pixel: 15 at 96 dpi
+  double ratio_ = 1.0;        // device pixels per logical pixel, as the canvas has it
+  QElapsedTimer sincePresent_;
+  double presentIntervalMs_ = 1000.0 / 60;
+  PresentStats presents_;
 
+  std::unique_ptr<BlockedCloseFilter> blockedClose_;
   Canvas* canvas_ = nullptr;
   QLineEdit* txtPrompt_ = nullptr;
   QScrollBar* vsrTilt_ = nullptr;
@@ -125,6 +164,7 @@ class MainWindow final : public QMainWindow, public Host {
   std::array<bool, 2> styleChecked_{false, false};  // as the game set them
 
   bool resizeCheckPending_ = false;
+  bool exposeWatched_ = false;
   bool reported_ = false;  // a size has reached Form_Resize
   bool reportedMinimized_ = false;
   QSize reportedSize_;

@@ -112,7 +112,7 @@ void DrawMarkLine(const Surface& surface, double x1, double y1, double x2, doubl
   const gdi::COLORREF color = ColorFor(surface, penColor);
   if (surface.dc == nullptr) return;
   gdi::DeviceContext& dc = *surface.dc;
-  const gdi::HPEN pen = dc.CreatePen(gdi::PS_SOLID, 2, color);
+  const gdi::HPEN pen = dc.CreatePen(gdi::PS_SOLID, surface.penWidth, color);
   if (pen == 0) return;
   const gdi::HGDIOBJ kept = dc.SelectObject(pen);
   dc.MoveToEx(p1.x, p1.y, nullptr);

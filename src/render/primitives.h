@@ -35,6 +35,7 @@ struct Surface {
   gdi::HPALETTE palette = 0;  // the game palette, selected by the mark routines themselves
   const ColorTable* colors = nullptr;
   double base = 0.0;
+  int penWidth = 2;  // the marks' pen in device pixels: 2 at 1x, more on high-density screens
 };
 
 // The colour handed to GDI for a colour index: PALETTEINDEX with the palette (no range check),

@@ -104,10 +104,6 @@ bool WebHost::ReadPixelRatio() {
   return changed;
 }
 
-int WebHost::RoundedTwipsPerPixel() const {
-  return std::clamp(static_cast<int>(std::lround(twipsPerPixel_)), 1, 1440);
-}
-
 void WebHost::Start() {
   game_->Form_Load();
   SetCaption(kAppTitle);

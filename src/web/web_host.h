@@ -43,8 +43,8 @@ class WebHost final : public Host {
   bool KeyNow(int keyCode, int shift);
 
   // --- Host ---
-  // A host that gives twips a pixel as a fraction returns twipsPerPixel_ here as it is.
-  int TwipsPerPixel() const override { return RoundedTwipsPerPixel(); }
+  // 15 / the device pixel ratio: a fraction on most dense screens.
+  double TwipsPerPixel() const override { return twipsPerPixel_; }
   int InnerWidthPixels() const override { return dc_.Width(); }
   int InnerHeightPixels() const override { return dc_.Height(); }
   bool IsMinimized() const override;
@@ -84,7 +84,6 @@ class WebHost final : public Host {
   // frame has passed since it was last shown.
   void ShowDrawn(bool now);
   bool ReadPixelRatio();  // true when the screen's pixel ratio has changed
-  int RoundedTwipsPerPixel() const;      // the screen's twips a pixel as a whole number
   double CssPixelsOf(int twips) const;  // twips to CSS pixels on this screen
   int ControlThicknessPixels() const;    // the prompt's height and the bar's width
 

@@ -243,5 +243,53 @@ TEST(DeviceContext, DirtyRectCoversWhatChangedSinceItWasLastTaken) {
   EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{0, 0, 12, 4}));
 }
 
+// Fills the box [x0, x1) x [y0, y1) with red.
+void FillBox(DeviceContext& dc, int x0, int y0, int x1, int y1) {
+  const POINT corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  const HBRUSH b = dc.CreateSolidBrush(kRed);
+  const HRGN r = dc.CreatePolygonRgn(corners, 4, ALTERNATE);
+  dc.FillRgn(r, b);
+  dc.DeleteObject(r);
+  dc.DeleteObject(b);
+}
+
+TEST(DeviceContext, DirtyBoxesKeepFarApartPiecesApart) {
+  DeviceContext dc(400, 300);
+  dc.TakeDirtyBoxes();
+  // A top piece and its mirrored bottom piece: two boxes, not the height between them.
+  FillBox(dc, 10, 0, 390, 20);
+  FillBox(dc, 10, 280, 390, 300);
+  EXPECT_EQ(dc.TakeDirtyBoxes(), (std::vector<BOX>{{10, 0, 380, 20}, {10, 280, 380, 20}}));
+  EXPECT_TRUE(dc.TakeDirtyBoxes().empty());
+
+  // Bands drawn one below the other grow one box; a piece that bridges two boxes joins them.
+  FillBox(dc, 0, 100, 400, 110);
+  FillBox(dc, 0, 110, 400, 120);
+  FillBox(dc, 0, 200, 50, 210);
+  FillBox(dc, 0, 120, 400, 200);
+  EXPECT_EQ(dc.TakeDirtyBoxes(), (std::vector<BOX>{{0, 100, 400, 110}}));
+
+  // Past the limit the two boxes whose union adds least are joined; nothing is lost.
+  for (int i = 0; i < DeviceContext::kDirtyBoxLimit + 1; ++i) {
+    FillBox(dc, 40 * i, 30 * i, 40 * i + 4, 30 * i + 4);
+  }
+  const std::vector<BOX> boxes = dc.TakeDirtyBoxes();
+  EXPECT_EQ(boxes.size(), static_cast<std::size_t>(DeviceContext::kDirtyBoxLimit));
+  for (int i = 0; i < DeviceContext::kDirtyBoxLimit + 1; ++i) {
+    bool covered = false;
+    for (const BOX& b : boxes) {
+      covered |= b.x <= 40 * i && b.y <= 30 * i && b.x + b.w >= 40 * i + 4 &&
+                 b.y + b.h >= 30 * i + 4;
+    }
+    EXPECT_TRUE(covered) << i;
+  }
+
+  // With a limit of one the list is the bounding box, as TakeDirtyRect gives it.
+  dc.SetDirtyBoxLimit(1);
+  FillBox(dc, 10, 0, 390, 20);
+  FillBox(dc, 10, 280, 390, 300);
+  EXPECT_EQ(dc.TakeDirtyBoxes(), (std::vector<BOX>{{10, 0, 380, 300}}));
+}
+
 }  // namespace
 }  // namespace gdi

@@ -50,6 +50,22 @@ void AtNextYield(QObject* context, std::function<void()> check) {
   QMetaObject::invokeMethod(context, std::move(check), Qt::QueuedConnection);
 }
 
+// Runs `check` inside the first yield of a drawing that starts later: it waits in the queue,
+// passed on from one pass of the loop to the next, until a drawing runs.
+void AtFirstYieldOfADrawing(QObject* context, frmTessary& game, std::function<void()> check,
+                            int passes = 100000) {
+  QMetaObject::invokeMethod(
+      context,
+      [context, &game, check = std::move(check), passes]() mutable {
+        if (game.mRunning || passes <= 0) {
+          check();
+        } else {
+          AtFirstYieldOfADrawing(context, game, std::move(check), passes - 1);
+        }
+      },
+      Qt::QueuedConnection);
+}
+
 int CountPixels(const gdi::DeviceContext& dc, gdi::Pixel pixel) {
   int n = 0;
   for (int y = 0; y < dc.Height(); ++y) {
@@ -136,8 +152,7 @@ class MainWindowTest : public QObject {
   void windowStartsAtItsInnerSizeAndShowsTheFramebuffer() {
     QVERIFY(StartAndWait());
     QCOMPARE(window_->windowTitle(), QString("Tessary"));
-    const int tpp = window_->TwipsPerPixel();
-    QCOMPARE(tpp, 15);  // the offscreen screen has 96 dpi
+    QCOMPARE(window_->TwipsPerPixel(), 15.0);  // the offscreen screen has 96 dpi
     // The client area, below the menu bar, is 8220 x 4875 twips, and so is the framebuffer.
     QCOMPARE(window_->CanvasWidget()->size(), QSize(548, 325));
     QCOMPARE(window_->InnerWidthTwips(), 8220);
@@ -181,7 +196,8 @@ class MainWindowTest : public QObject {
     bool sawDrawing = false, hintDuring = true, clearDuring = true;
     QString promptDuring = "unset";
     window_->show();
-    AtNextYield(window_.get(), [&] {
+    // The game hears of the window once it is on the screen; the drawing starts then.
+    AtFirstYieldOfADrawing(window_.get(), Game(), [&] {
       sawDrawing = Game().mRunning && Game().mPhase < tessary::kPhaseIdle;
       hintDuring = window_->ActionItem(1)->isEnabled();
       clearDuring = window_->ActionItem(2)->isEnabled();
@@ -412,6 +428,47 @@ class MainWindowTest : public QObject {
     tilt->setSliderDown(false);
     QVERIFY(WaitIdle());
     QCOMPARE(Game().mTilt, 80.0);
+  }
+
+  void presentsAtMostOncePerFrameAndAlwaysAtTheEnd() {
+    QVERIFY(StartAndWait());
+    const long long canvasArea = 548LL * 325;
+    // A frame longer than any drawing: the yields handle their events but show nothing, and
+    // the end of the drawing shows it all at once, leaving out what the controls cover.
+    window_->SetPresentInterval(1e9);
+    window_->ResetPresents();
+    bool handled = false;
+    int presentsAtYield = -1;
+    AtNextYield(window_.get(), [&] {
+      handled = true;
+      presentsAtYield = window_->Presents().presents;
+    });
+    window_->ActionItem(tessary::kActionClear)->trigger();
+    QVERIFY(Idle());
+    QVERIFY(handled);
+    QCOMPARE(presentsAtYield, 0);
+    QCOMPARE(window_->Presents().presents, 1);
+    QVERIFY(window_->Presents().pixels <= canvasArea - 548LL * 16 - 16LL * 309);
+    QCOMPARE(window_->Presents().windowPaints, 0);  // no seed search ahead: no window paint
+    const QImage shown = window_->CanvasWidget()->grab().toImage();
+    for (const QPoint p : {QPoint(10, 10), QPoint(270, 160), QPoint(500, 290)}) {
+      QCOMPARE(shown.pixel(p) | 0xFF000000u, window_->Dc().PixelAt(p.x(), p.y()));
+    }
+
+    // New searches for a seed first: the whole window is painted before that.
+    window_->ResetPresents();
+    int paintsAtYield = -1;
+    AtNextYield(window_.get(), [&] { paintsAtYield = window_->Presents().windowPaints; });
+    window_->ActionItem(tessary::kActionNew)->trigger();
+    QVERIFY(WaitIdle());
+    QCOMPARE(paintsAtYield, 1);
+
+    // With no frame limit every yield shows what it drew.
+    window_->SetPresentInterval(0);
+    window_->ResetPresents();
+    window_->ActionItem(tessary::kActionClear)->trigger();
+    QVERIFY(Idle());
+    QVERIFY(window_->Presents().presents > 10);
   }
 
   void minimizeAndRestoreKeepTheMaze() {

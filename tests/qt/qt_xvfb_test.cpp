@@ -7,7 +7,15 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <QtTest>
+#include <QTemporaryDir>
 #include <optional>
+
+#ifdef TESSARY_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
 
 namespace {
 
@@ -45,9 +53,75 @@ class XvfbTest : public QObject {
   Q_OBJECT
 
  private:
-  QString xdotool_, import_;
+  QString binary_, xdotool_, import_;
   QString display_;
   QProcessEnvironment env_;
+  Child xvfb_;
+
+  // The game's window by its caption, once it is shown; empty when it did not appear.
+  QString FindGameWindow(Child& game, int timeoutMs = 30000) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs && game.process.state() == QProcess::Running) {
+      if (const auto ids = Run(xdotool_, {"search", "--onlyvisible", "--name", "^Tessary$"})) {
+        const QString id = QString::fromLatin1(*ids).split('\n', Qt::SkipEmptyParts).value(0);
+        if (!id.isEmpty()) return id;
+      }
+      QThread::msleep(100);
+    }
+    return {};
+  }
+
+  // Waits until the finished maze is on the screen: the player's green mark (the last thing a
+  // drawing draws) together with floor and wall tops, and the picture holds still.
+  QImage WaitFinished(const QString& window, int timeoutMs = 60000) {
+    QImage shot, previous;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < timeoutMs) {
+      shot = Screenshot(window);
+      if (!shot.isNull() && shot == previous && Count(shot, kFloor) > 1000 &&
+          Count(shot, kWallTop) > 1000 && Count(shot, kGreen) > 0) {
+        break;
+      }
+      previous = shot;
+      QThread::msleep(300);
+    }
+    return shot;
+  }
+
+  // Asks a window to close as its close box does: the window manager's WM_DELETE_WINDOW.
+  bool SendClose(const QString& window) {
+#ifdef TESSARY_HAVE_XCB
+    xcb_connection_t* c = xcb_connect(display_.toLatin1().constData(), nullptr);
+    if (c == nullptr || xcb_connection_has_error(c)) return false;
+    auto atom = [c](const char* name) {
+      xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+          c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+      const xcb_atom_t a = r != nullptr ? r->atom : 0;
+      std::free(r);
+      return a;
+    };
+    xcb_client_message_event_t e{};
+    e.response_type = XCB_CLIENT_MESSAGE;
+    e.format = 32;
+    e.window = window.toUInt();
+    e.type = atom("WM_PROTOCOLS");
+    e.data.data32[0] = atom("WM_DELETE_WINDOW");
+    e.data.data32[1] = XCB_CURRENT_TIME;
+    // Checked, so that the server has taken the request before this connection goes.
+    xcb_generic_error_t* error = xcb_request_check(
+        c, xcb_send_event_checked(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT,
+                                  reinterpret_cast<const char*>(&e)));
+    const bool sent = error == nullptr;
+    std::free(error);
+    xcb_disconnect(c);
+    return sent;
+#else
+    (void)window;
+    return false;
+#endif
+  }
 
   // Runs a short X client on the display; its standard output, or nothing when it failed.
   std::optional<QByteArray> Run(const QString& program, const QStringList& args,
@@ -72,83 +146,59 @@ class XvfbTest : public QObject {
     return image.convertToFormat(QImage::Format_RGB32);
   }
 
-  // Starts Xvfb on the first free display from :91 up.
+  // Starts Xvfb on a display it finds free itself (it writes the number to its output), so
+  // that tests running at the same time never share one.
   bool StartDisplay(Child& xvfb) {
     const QString server = QStandardPaths::findExecutable("Xvfb");
     if (server.isEmpty()) return false;
-    for (int n = 91; n < 140; ++n) {
-      if (QFile::exists(QString("/tmp/.X%1-lock").arg(n)) ||
-          QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n))) {
-        continue;
-      }
-      xvfb.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      xvfb.process.start(server, {QString(":%1").arg(n), "-screen", "0", "1024x768x24", "-nolisten",
-                                  "tcp", "-noreset"});
-      if (!xvfb.process.waitForStarted(5000)) continue;
-      QElapsedTimer t;
-      t.start();
-      while (t.elapsed() < 10000 && xvfb.process.state() == QProcess::Running &&
-             !QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n))) {
-        QThread::msleep(50);
-      }
-      if (xvfb.process.state() == QProcess::Running &&
-          QFile::exists(QString("/tmp/.X11-unix/X%1").arg(n))) {
-        display_ = QString(":%1").arg(n);
-        return true;
-      }
-      xvfb.Stop();  // someone else took it meanwhile; try the next one
+    xvfb.process.setProcessChannelMode(QProcess::SeparateChannels);
+    xvfb.process.setReadChannel(QProcess::StandardOutput);
+    xvfb.process.start(server, {"-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten",
+                                "tcp", "-noreset"});
+    if (!xvfb.process.waitForStarted(5000)) return false;
+    QByteArray number;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 10000 && !number.contains('\n') &&
+           xvfb.process.state() == QProcess::Running) {
+      if (xvfb.process.waitForReadyRead(200)) number += xvfb.process.readAllStandardOutput();
     }
-    return false;
+    if (!number.contains('\n')) return false;
+    display_ = QString(":%1").arg(QString::fromLatin1(number).trimmed());
+    return true;
   }
 
  private slots:
-  void drawsAMazeAndWalksOnKeyPresses() {
-    const QString binary = qEnvironmentVariable("TESSARY_BINARY");
-    if (binary.isEmpty()) QSKIP("TESSARY_BINARY names no game program");
+  void initTestCase() {
+    binary_ = qEnvironmentVariable("TESSARY_BINARY");
+    if (binary_.isEmpty()) QSKIP("TESSARY_BINARY names no game program");
     xdotool_ = QStandardPaths::findExecutable("xdotool");
     import_ = QStandardPaths::findExecutable("import");
     QVERIFY2(!xdotool_.isEmpty() && !import_.isEmpty(),
              "xdotool and ImageMagick's import are needed (bash scripts/setup.sh)");
-
-    Child xvfb;
-    QVERIFY2(StartDisplay(xvfb), "no Xvfb display could be started");
+    QVERIFY2(StartDisplay(xvfb_), "no Xvfb display could be started");
     env_ = QProcessEnvironment::systemEnvironment();
     env_.insert("DISPLAY", display_);
     env_.insert("QT_QPA_PLATFORM", "xcb");
     env_.remove("WAYLAND_DISPLAY");
+  }
 
+  void cleanupTestCase() { xvfb_.Stop(); }
+
+  void drawsAMazeAndWalksOnKeyPresses() {
     Child game;
     game.process.setProcessEnvironment(env_);
     game.process.setProcessChannelMode(QProcess::ForwardedChannels);
-    game.process.start(binary, {});
+    game.process.start(binary_, {});
     QVERIFY2(game.process.waitForStarted(10000), qPrintable(game.process.errorString()));
 
-    // The window, by its caption.
-    QString window;
-    QElapsedTimer t;
-    t.start();
-    while (window.isEmpty() && t.elapsed() < 30000 && game.process.state() == QProcess::Running) {
-      if (const auto ids = Run(xdotool_, {"search", "--onlyvisible", "--name", "^Tessary$"})) {
-        window = QString::fromLatin1(*ids).split('\n', Qt::SkipEmptyParts).value(0);
-      }
-      if (window.isEmpty()) QThread::msleep(100);
-    }
+    const QString window = FindGameWindow(game);
     QVERIFY2(!window.isEmpty(), "the game window did not appear");
-
-    // The first maze is drawn when the player's green mark is in the picture (the last thing a
-    // drawing draws) together with floor and wall tops, and the picture holds still.
-    QImage shot, previous;
-    t.restart();
-    while (t.elapsed() < 60000) {
-      shot = Screenshot(window);
-      if (!shot.isNull() && shot == previous && Count(shot, kFloor) > 1000 &&
-          Count(shot, kWallTop) > 1000 && Count(shot, kGreen) > 0) {
-        break;
-      }
-      previous = shot;
-      QThread::msleep(300);
-    }
+    QImage shot = WaitFinished(window);
     QVERIFY(!shot.isNull());
+    // The window has the screen's pixels: 548 logical pixels wide times the scale factor.
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+    QCOMPARE(shot.width(), qRound(548 * scale));
     QVERIFY2(Count(shot, kFloor) > 1000, "no floor in the picture");
     QVERIFY2(Count(shot, kWallTop) > 1000, "no wall tops in the picture");
     QVERIFY2(Count(shot, kGreen) > 0, "the drawing did not finish with the player's mark");
@@ -159,14 +209,16 @@ class XvfbTest : public QObject {
     QVERIFY(Run(xdotool_, {"windowfocus", "--sync", window}));
     QVERIFY(Run(xdotool_, {"key", "--delay", "150", "Down", "Right", "Down", "Right", "Down",
                            "Right", "Down", "Right"}));
-    t.restart();
+    QElapsedTimer t;
+    t.start();
     int green = 0;
     while (t.elapsed() < 20000 && green <= greenAtStart + 10) {
       QThread::msleep(200);
       shot = Screenshot(window);
       green = Count(shot, kGreen);
     }
-    shot.save(QDir::current().filePath("tessary-xvfb.png"));
+    const char* const name = scale == 1 ? "tessary-xvfb.png" : "tessary-xvfb-scaled.png";
+    shot.save(QDir::current().filePath(name));
     QVERIFY2(green > greenAtStart + 10, "no green trail after the key presses");
     QVERIFY(Count(shot, kFloor) > 1000);
     QVERIFY(Count(shot, kWallTop) > 1000);
@@ -176,6 +228,99 @@ class XvfbTest : public QObject {
     QVERIFY2(game.process.waitForFinished(30000), "the game did not end after Exit");
     QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.process.exitCode(), 0);
+  }
+
+  // Every close ends the program with exit code 0 and leaves no window: a finished game, a
+  // close during the seed search of a new game (taken when the search returns), with the About
+  // box open, with its message box open, after System Info started a program (which keeps
+  // running), and at another screen scale.
+  void closeEndsTheProgram_data() {
+    QTest::addColumn<QString>("before");  // what the player does before the close
+    QTest::addColumn<QString>("scale");   // QT_SCALE_FACTOR, or empty
+    QTest::newRow("finished game") << "" << "";
+    QTest::newRow("during the seed search") << "new" << "";
+    QTest::newRow("About box open") << "about" << "";
+    QTest::newRow("its message box open") << "sysinfo-none" << "";
+    QTest::newRow("after System Info") << "sysinfo" << "";
+    QTest::newRow("scale 1.5, About box open") << "about" << "1.5";
+  }
+
+  void closeEndsTheProgram() {
+#ifndef TESSARY_HAVE_XCB
+    QSKIP("the close box's message needs libxcb here");
+#endif
+    QFETCH(QString, before);
+    QFETCH(QString, scale);
+    // A stand-in for the system-information program, found on the game's PATH; it says
+    // where it runs and stays a while.
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    const QString started = bin.filePath("started");
+    if (before == "sysinfo") {
+      QFile program(bin.filePath("lxtask"));
+      QVERIFY(program.open(QIODevice::WriteOnly));
+      const QString script = QString("#!/bin/sh\necho $$ > '%1'\nexec /bin/sleep 30\n").arg(started);
+      program.write(script.toUtf8());
+      program.close();
+      program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QProcessEnvironment env = env_;
+    env.insert("PATH", bin.path());  // no other system-information program is found
+    if (!scale.isEmpty()) env.insert("QT_SCALE_FACTOR", scale);
+
+    Child game;
+    game.process.setProcessEnvironment(env);
+    game.process.setProcessChannelMode(QProcess::ForwardedChannels);
+    game.process.start(binary_, {});
+    QVERIFY2(game.process.waitForStarted(10000), qPrintable(game.process.errorString()));
+    const QString window = FindGameWindow(game);
+    QVERIFY2(!window.isEmpty(), "the game window did not appear");
+    QVERIFY(!WaitFinished(window).isNull());
+    QVERIFY(Run(xdotool_, {"windowfocus", "--sync", window}));
+
+    auto visible = [this](const QString& name) {
+      const auto ids = Run(xdotool_, {"search", "--onlyvisible", "--name", name});
+      return ids && !ids->trimmed().isEmpty();
+    };
+    if (before == "new") {
+      QVERIFY(Run(xdotool_, {"key", "--delay", "100", "alt+g", "n"}));
+    } else if (before.startsWith("about") || before.startsWith("sysinfo")) {
+      QVERIFY(Run(xdotool_, {"key", "--delay", "300", "alt+h", "a"}));
+      QElapsedTimer t;
+      t.start();
+      while (t.elapsed() < 10000 && !visible(QString::fromUtf8("^关于$"))) QThread::msleep(100);
+      QVERIFY2(visible(QString::fromUtf8("^关于$")), "the About box did not open");
+      if (before.startsWith("sysinfo")) {
+        QThread::msleep(300);
+        QVERIFY(Run(xdotool_, {"key", "alt+s"}));
+        QThread::msleep(800);
+      }
+      if (before == "sysinfo") {
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 10000);
+        QVERIFY(Run(xdotool_, {"key", "Return"}));  // OK closes the About box
+        QThread::msleep(300);
+      }
+    }
+
+    QElapsedTimer closing;
+    closing.start();
+    QVERIFY(SendClose(window));
+    QVERIFY2(game.process.waitForFinished(10000), "the game did not end after the close");
+    qInfo("ended %lld ms after the close", static_cast<long long>(closing.elapsed()));
+    QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.process.exitCode(), 0);
+    QVERIFY(!visible("^Tessary$"));
+    QVERIFY(!visible(QString::fromUtf8("^关于$")));
+
+    if (before == "sysinfo") {
+      // The program that System Info started outlives the game; then the test ends it.
+      QFile pidFile(started);
+      QVERIFY(pidFile.open(QIODevice::ReadOnly));
+      const qint64 pid = pidFile.readAll().trimmed().toLongLong();
+      QVERIFY(pid > 0);
+      QVERIFY2(QFile::exists(QString("/proc/%1").arg(pid)), "the started program ended too");
+      QProcess::execute("kill", {QString::number(pid)});
+    }
   }
 };
 
