@@ -49,27 +49,6 @@ WindowEvent RandomEvent(std::mt19937& random) {
   }
 }
 
-// The checks that only hold when nothing is being drawn.
-void ExpectSettled(const HeadlessGame& game) {
-  const frmTessary& f = game.form;
-  EXPECT_FALSE(f.mRunning);
-  EXPECT_EQ(f.mPhase, kPhaseIdle);
-  EXPECT_EQ(game.host.DeliveryDepth(), 0);
-  const bool usable = !game.host.IsMinimized() && 3 * 240 <= game.host.InnerHeightTwips();
-  if (!usable || f.mGrid.Empty()) return;
-  // A usable window at rest shows a finished drawing of a maze in the checked style.
-  EXPECT_EQ(IsHexGrid(f), game.host.StyleItemChecked(kStyleHex));
-  EXPECT_TRUE(game.host.ActionItemEnabled(kActionHint));
-  const std::string prompt = game.host.PromptText();
-  if (f.mHintShown) {
-    EXPECT_EQ(prompt, "");
-  } else if (f.mArrived) {
-    EXPECT_EQ(prompt, kArrivedPrompt);
-  } else {
-    EXPECT_EQ(prompt, IsHexGrid(f) ? kHexPrompt : kSquarePrompt);
-  }
-}
-
 // Delivers `count` random events at the top level, and bursts of them at random yields, to a
 // small game; checks the invariants after every event and at every yield.
 void RunStorm(unsigned seed, int count) {
@@ -93,8 +72,8 @@ void RunStorm(unsigned seed, int count) {
   for (int i = 0; i < count; ++i) {
     game.host.Post(RandomEvent(random));
     game.RunUntilIdle();
-    ExpectSettled(game);
-    const auto why = BrokenInvariant(game.form, game.host);
+    auto why = BrokenAtRest(game);
+    if (!why) why = BrokenInvariant(game.form, game.host);
     ASSERT_FALSE(why.has_value()) << "after event " << i << ": " << *why;
   }
   EXPECT_EQ(broken, 0) << firstBroken;
