@@ -19,3 +19,4 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DTESSARY_SANITIZE=ON -DTESSARY_WITH_BENCH=OFF
 cmake --build build/asan --parallel "$jobs"
 ctest --test-dir build/asan --output-on-failure --parallel "$jobs" --timeout 900
+bash scripts/ci/fuzz.sh

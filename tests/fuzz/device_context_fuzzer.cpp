@@ -27,6 +27,9 @@ using tessary::fuzz::Input;
 // call stay fast enough for many runs a second.
 constexpr int kMaxSide = 4096;
 constexpr long long kMaxArea = 1 << 18;
+// The checks' work in pixel tests (a fill's are times its corners) that one input may spend, so
+// that every run takes about a second at most.
+constexpr long long kWorkBudget = 32LL << 20;
 
 // What the device context should hold: its objects, selections and the pixels it wrote.
 struct Model {
@@ -346,8 +349,12 @@ void Run(Input& in) {
   m.pen = m.stockPen;
   m.brush = m.stockBrush;
 
-  for (int step = 0; step < 64 && !in.Empty(); ++step) {
-    switch (in.Byte() % 13) {
+  long long work = kWorkBudget;
+  for (int step = 0; step < 64 && !in.Empty() && work > 0; ++step) {
+    const std::uint8_t call = in.Byte() % 13;
+    const long long area = static_cast<long long>(dc.Width()) * dc.Height();
+    work -= call == 9 ? area * 16 : area;
+    switch (call) {
       case 0:
         Resize(in, dc, m);
         break;
