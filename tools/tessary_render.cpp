@@ -130,7 +130,7 @@ Options ParseArguments(int argc, char** argv) {
                             arg == "--out";
     if (!takesValue) Fail("unknown argument " + Quoted(arg) + " (try --help)");
     if (i + 1 >= argc) Fail(arg + " needs a value");
-    if (!given.insert(arg).second) Fail(arg + " given twice");
+    if (!given.insert(arg).second) Fail("option " + arg + " given twice");
     const std::string value = argv[++i];
 
     if (arg == "--style") {
