@@ -174,5 +174,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       Fail("at rest after event " + std::to_string(events) + ": " + *why);
     }
   }
+  // A close, whenever it came, leaves nothing behind.
+  if (game.host.Closed() || game.host.Ended()) {
+    if (game.form.mPhase != kPhaseClosing || !game.form.mGrid.Empty()) {
+      Fail("closed with the game still in phase " + std::to_string(game.form.mPhase) +
+           (game.form.mGrid.Empty() ? "" : " and its maze kept"));
+    }
+  }
   return 0;
 }
