@@ -145,6 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int w = Side(in);
     game.Start(w, Side(in));
   }
+  CheckRules(game, "after", 0);
+  if (const auto why = testing::BrokenAtRest(game)) Fail("at rest after the start: " + *why);
   int events = 0;
   long long budget = kPixelBudget - Cost(game.host, {});
   game.host.SetYieldHook([&](int, HeadlessHost& host) {
