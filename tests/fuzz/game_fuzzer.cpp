@@ -43,7 +43,7 @@ long long Cost(const HeadlessHost& host, const WindowEvent& e) {
 int Side(Input& in) {
   const std::uint8_t b = in.Byte();
   if (b >= 240) return in.Range(-4, kMaxSide);
-  return b < 32 ? b % 48 : 48 + b % 200;
+  return b < 32 ? b % 48 : 48 + b % 112;
 }
 
 int KeyCode(Input& in) {
