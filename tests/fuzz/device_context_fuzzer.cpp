@@ -174,15 +174,42 @@ void Fill(Input& in, DeviceContext& dc, Model& m) {
   if (region != 0) Check(dc.DeleteObject(region), "DeleteObject of a region");
 }
 
-// The distance from a pixel's centre to the segment from a to b.
-long double Distance(int x, int y, POINT a, POINT b) {
-  const long double px = x + 0.5L, py = y + 0.5L;
-  const long double ax = a.x, ay = a.y, dx = static_cast<long double>(b.x) - a.x,
-                    dy = static_cast<long double>(b.y) - a.y;
-  const long double length2 = dx * dx + dy * dy;
-  long double t = length2 > 0 ? ((px - ax) * dx + (py - ay) * dy) / length2 : 0.0L;
-  t = std::clamp(t, 0.0L, 1.0L);
-  return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+// The pixels of a line by the pen rule, stated step by step: step i of 0..n (a thin pen leaves
+// out step n) lies i pixels along the major axis and, across it, on the pixel nearest the ideal
+// line, halves rounded up; a thin pen paints that pixel, a pen of width w >= 2 the w x w square
+// from w / 2 before it. Only the steps near the frame are visited.
+std::vector<std::uint8_t> LinePixels(POINT a, POINT b, int penWidth, int width, int height) {
+  __extension__ using Wide = __int128;
+  std::vector<std::uint8_t> mask(static_cast<std::size_t>(width) * height, 0);
+  // Wider pens draw as 64 pixels wide, which bounds a line's cost by its visible length.
+  const int w = std::clamp(penWidth, 1, 64);
+  const std::int64_t before = w >= 2 ? w / 2 : 0;
+  const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+  const bool xMajor = std::abs(dx) >= std::abs(dy);
+  const std::int64_t n = xMajor ? std::abs(dx) : std::abs(dy);
+  const std::int64_t lastStep = w == 1 ? n - 1 : n;
+  const std::int64_t majorStart = xMajor ? a.x : a.y, minorStart = xMajor ? a.y : a.x;
+  const std::int64_t along = (xMajor ? dx : dy) < 0 ? -1 : 1;
+  const std::int64_t across = xMajor ? dy : dx;
+  const int majorSide = xMajor ? width : height;
+  for (std::int64_t major = -w; major <= majorSide + w; ++major) {
+    const std::int64_t i = (major - majorStart) * along;
+    if (i < 0 || i > lastStep) continue;
+    std::int64_t minor = minorStart;
+    if (n > 0) {  // floor(i * across / n + 1/2)
+      const Wide num = Wide{2} * i * across + n, den = Wide{2} * n;
+      minor += static_cast<std::int64_t>(num >= 0 ? num / den : -((-num + den - 1) / den));
+    }
+    const std::int64_t px = xMajor ? major : minor, py = xMajor ? minor : major;
+    for (std::int64_t y = std::max<std::int64_t>(py - before, 0);
+         y < std::min<std::int64_t>(py - before + w, height); ++y) {
+      for (std::int64_t x = std::max<std::int64_t>(px - before, 0);
+           x < std::min<std::int64_t>(px - before + w, width); ++x) {
+        mask[static_cast<std::size_t>(y) * width + x] = 1;
+      }
+    }
+  }
+  return mask;
 }
 
 void Line(Input& in, DeviceContext& dc, Model& m) {
@@ -194,33 +221,19 @@ void Line(Input& in, DeviceContext& dc, Model& m) {
   m.position = to;
   const auto pen = m.pens.find(m.pen);
   const COLORREF penColor = pen == m.pens.end() ? RGB(0, 0, 0) : pen->second.first;
-  const int width = pen == m.pens.end() ? 1 : std::max(pen->second.second, 1);
+  const int penWidth = pen == m.pens.end() ? 1 : pen->second.second;
   const Pixel color = m.Resolve(penColor);
-  // A pixel drawn lies within the pen's half width of the segment (and a little, for the steps).
-  const long double reach = width / 2.0L * std::sqrt(2.0L) + 2.0L;
   const int w = dc.Width();
+  const std::vector<std::uint8_t> painted = LinePixels(from, to, penWidth, w, dc.Height());
   for (int y = 0; y < dc.Height(); ++y) {
     for (int x = 0; x < w; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * w + x;
-      if (dc.Pixels()[i] == before[i]) continue;
-      if (dc.Pixels()[i] != color) Fail("line: a pixel in another colour than the pen's");
-      if (Distance(x, y, from, to) > reach) {
-        Fail("line: pixel " + std::to_string(x) + "," + std::to_string(y) + " far off the segment");
+      if (dc.Pixels()[i] != (painted[i] ? color : before[i])) {
+        Fail("line: pixel " + std::to_string(x) + "," + std::to_string(y) +
+             (painted[i] ? " left out" : " painted off the line"));
       }
-      m.written[i] = 1;
+      if (painted[i]) m.written[i] = 1;
     }
-  }
-  // The first pixel is drawn (a thin line leaves out only its last one); a wide pen draws both.
-  const auto inFrame = [&dc](POINT p) {
-    return p.x >= 0 && p.y >= 0 && p.x < dc.Width() && p.y < dc.Height();
-  };
-  if (inFrame(from) && (width > 1 || !(from == to))) {
-    Check(dc.PixelAt(from.x, from.y) == color, "line: first pixel left out");
-    m.written[static_cast<std::size_t>(from.y) * w + from.x] = 1;
-  }
-  if (inFrame(to) && width > 1) {
-    Check(dc.PixelAt(to.x, to.y) == color, "line: a wide pen's last pixel left out");
-    m.written[static_cast<std::size_t>(to.y) * w + to.x] = 1;
   }
 }
 
