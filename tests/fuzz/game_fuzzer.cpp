@@ -26,9 +26,11 @@ using fuzz::Input;
 
 constexpr int kMaxSide = 3000;
 constexpr int kMaxEvents = 256;  // per input, top level and yields together
-// Each event costs the window's area in pixels (a resize the larger of its two sizes), and an
-// input stops when its budget is spent: two drawings of the largest window, or thousands of
-// small ones, so that every run takes a second or two at most.
+// Each event costs the window's area in pixels (a resize the larger of its two sizes), each
+// check of the rules the maze's grid positions, and an input stops when its budget is spent:
+// two drawings of the largest window, or thousands of small ones, so that every run takes a
+// second or two at most. (A tall, narrow window makes a maze of many rows, each a yield, in few
+// pixels: its checks at the yields would otherwise take minutes.)
 constexpr long long kPixelBudget = 2LL * kMaxSide * kMaxSide;
 
 long long Cost(const HeadlessHost& host, const WindowEvent& e) {
@@ -121,6 +123,10 @@ bool KnownCloseFault(const HeadlessGame& game, const std::string& why) {
          why == "running in phase " + std::to_string(kPhaseClosing);
 }
 
+long long CheckCost(const HeadlessGame& game) {
+  return static_cast<long long>(game.form.mTrail.Rows()) * game.form.mTrail.Cols();
+}
+
 void CheckRules(const HeadlessGame& game, const char* where, int event) {
   const auto why = testing::BrokenInvariant(game.form, game.host);
   if (why && !KnownCloseFault(game, *why)) {
@@ -150,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int events = 0;
   long long budget = kPixelBudget - Cost(game.host, {});
   game.host.SetYieldHook([&](int, HeadlessHost& host) {
+    if ((budget -= CheckCost(game)) < 0) return;
     CheckRules(game, "at a yield before", events);
     // A burst of events now and then, delivered inside the drawing.
     if (atYields.Empty()) return;
@@ -170,6 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ++events;
     game.host.Post(*e);
     game.RunUntilIdle();
+    budget -= CheckCost(game);
     CheckRules(game, "after", events);
     if (game.host.Closed() || game.host.Ended()) break;
     if (const auto why = testing::BrokenAtRest(game)) {
