@@ -33,4 +33,5 @@ ctest --test-dir build/tsan --output-on-failure --parallel "$jobs" --timeout 900
 
 bash scripts/ci/web.sh build/test
 bash scripts/ci/windows.sh
+bash scripts/ci/fuzz.sh
 bash scripts/package-test.sh

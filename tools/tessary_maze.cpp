@@ -13,16 +13,19 @@
 #include "maze/layout.h"
 #include "maze/maze.h"
 #include "platform/clock.h"
+#include "tool_args.h"
 
 namespace {
 
 using namespace tessary;
+using tools::Quoted;
 
 constexpr const char* kUsage =
     "usage: tessary-maze grid --style square|hex --cols W --rows H --digits D\n"
     "       tessary-maze search --style square|hex --cols W --rows H --seed-text T\n"
     "                           (--candidates N | --budget S) [--threads N]\n"
-    "       tessary-maze layout --style square|hex --width-tw X --height-tw Y\n";
+    "       tessary-maze layout --style square|hex --width-tw X --height-tw Y\n"
+    "  --candidates from 1 to 1000000, --budget from 0 to 60 seconds, --threads from 1 to 64\n";
 
 // A bad command line: the message goes to standard error and the tool exits with 2.
 struct UsageError {
@@ -36,10 +39,10 @@ Options ParseOptions(int argc, char** argv, const std::set<std::string>& allowed
   Options options;
   for (int i = 2; i < argc; ++i) {
     const std::string name = argv[i];
-    if (name.rfind("--", 0) != 0) throw UsageError{"unexpected argument '" + name + "'"};
+    if (name.rfind("--", 0) != 0) throw UsageError{"unexpected argument " + Quoted(name)};
     const std::string key = name.substr(2);
     if (!allowed.count(key)) {
-      throw UsageError{"unknown option " + name + " for " + command};
+      throw UsageError{"unknown option " + Quoted(name) + " for " + command};
     }
     if (i + 1 >= argc) throw UsageError{"missing value for " + name};
     if (options.count(key)) throw UsageError{"option " + name + " given twice"};
@@ -59,7 +62,7 @@ long long ParseInteger(const std::string& text, const std::string& key) {
   const char* end = text.data() + text.size();
   const auto res = std::from_chars(text.data(), end, value);
   if (text.empty() || res.ec != std::errc() || res.ptr != end) {
-    throw UsageError{"--" + key + " needs a whole number, not '" + text + "'"};
+    throw UsageError{"--" + key + " needs a whole number, not " + Quoted(text)};
   }
   return value;
 }
@@ -69,7 +72,7 @@ double ParseNumber(const std::string& text, const std::string& key) {
   const char* end = text.data() + text.size();
   const auto res = std::from_chars(text.data(), end, value);
   if (text.empty() || res.ec != std::errc() || res.ptr != end || !std::isfinite(value)) {
-    throw UsageError{"--" + key + " needs a number, not '" + text + "'"};
+    throw UsageError{"--" + key + " needs a number, not " + Quoted(text)};
   }
   return value;
 }
@@ -78,7 +81,7 @@ bool ParseStyle(const Options& options) {
   const std::string& style = Required(options, "style");
   if (style == "square") return false;
   if (style == "hex") return true;
-  throw UsageError{"unknown style '" + style + "' (square or hex)"};
+  throw UsageError{"unknown style " + Quoted(style) + " (square or hex)"};
 }
 
 // The grid of W x H cells, checked against the minimum sizes and the size cap.
@@ -130,7 +133,7 @@ int RunGrid(int argc, char** argv) {
     valid = text[k] >= '0' && text[k] <= '9';
     digits[k] = static_cast<std::uint8_t>(text[k] - '0');
   }
-  if (!valid) throw UsageError{"--digits needs eight decimal digits d1..d8, not '" + text + "'"};
+  if (!valid) throw UsageError{"--digits needs eight decimal digits d1..d8, not " + Quoted(text)};
 
   StartupTables tables;
   BuildStartupTables(tables);
@@ -162,12 +165,15 @@ int RunSearch(int argc, char** argv) {
   SearchLimit limit;
   if (counted) {
     const long long n = ParseInteger(options.at("candidates"), "candidates");
-    if (n < 1) throw UsageError{"--candidates needs at least 1, not " + std::to_string(n)};
+    if (n < 1 || n > tools::kMaxCandidates) {
+      throw UsageError{"--candidates needs 1 to " + std::to_string(tools::kMaxCandidates) +
+                       ", not " + std::to_string(n)};
+    }
     limit = SearchLimit::Candidates(n);
   } else {
     const double seconds = ParseNumber(options.at("budget"), "budget");
-    if (seconds < 0.0 || seconds > 86400.0) {
-      throw UsageError{"--budget needs seconds from 0 to 86400, not " + options.at("budget")};
+    if (seconds < 0.0 || seconds > tools::kMaxBudgetSeconds) {
+      throw UsageError{"--budget needs seconds from 0 to 60, not " + Quoted(options.at("budget"))};
     }
     limit = SearchLimit::Budget(seconds);
   }
@@ -176,7 +182,7 @@ int RunSearch(int argc, char** argv) {
     const long long threads = ParseInteger(options.at("threads"), "threads");
     if (threads < 1 || threads > kMaxSearchThreads) {
       throw UsageError{"--threads needs 1 to " + std::to_string(kMaxSearchThreads) + ", not " +
-                       options.at("threads")};
+                       Quoted(options.at("threads"))};
     }
     limit.threads = static_cast<int>(threads);
   }
@@ -223,7 +229,7 @@ int main(int argc, char** argv) {
       std::fputs(kUsage, stdout);
       return 0;
     }
-    throw UsageError{"unknown command '" + command + "' (grid, search or layout)"};
+    throw UsageError{"unknown command " + Quoted(command) + " (grid, search or layout)"};
   } catch (const UsageError& e) {
     std::cerr << "tessary-maze: " << e.message << "\n";
     return 2;

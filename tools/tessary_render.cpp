@@ -1,26 +1,32 @@
 // tessary-render: plays a game on the headless host and writes the window's picture as a PNG.
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
-#include <QString>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "app/key_codes.h"
 #include "app/headless_game.h"
-#include "maze/maze.h"
 #include "app/host.h"
+#include "app/key_codes.h"
+#include "maze/maze.h"
+#include "tool_args.h"
 
 namespace {
 
 using tessary::HeadlessGame;
+using tessary::tools::kMaxCandidates;
+using tessary::tools::Quoted;
 
 constexpr int kMaxSidePx = 8192;  // 256 MB of framebuffer at most
-constexpr long long kMaxCandidates = 1000000;
 
 constexpr char kUsage[] =
     "usage: tessary-render --style square|hex --size WxH --tilt V --timer SECONDS\n"
@@ -31,7 +37,8 @@ constexpr char kUsage[] =
     "86400\n"
     "  --candidates  how many seeds the search tries, 1 to 1000000\n"
     "  --keys        left right up down home end pageup pagedown kp1 ... kp9\n"
-    "  --hint/--clear  chosen from the Game menu after the keys, in the order given\n";
+    "  --hint/--clear  chosen from the Game menu after the keys, in the order given\n"
+    "  --out         the PNG file, made or replaced; each option with a value comes once\n";
 
 struct Options {
   bool hex = false;
@@ -92,7 +99,7 @@ std::vector<int> ParseKeys(std::string_view list) {
     const std::size_t comma = list.find(',');
     const std::string_view name = list.substr(0, comma);
     const std::optional<int> code = KeyCode(name);
-    if (!code) Fail("unknown key '" + std::string(name) + "' in --keys");
+    if (!code) Fail("unknown key " + Quoted(name) + " in --keys");
     codes.push_back(*code);
     if (comma == std::string_view::npos) break;
     list.remove_prefix(comma + 1);
@@ -103,6 +110,7 @@ std::vector<int> ParseKeys(std::string_view list) {
 Options ParseArguments(int argc, char** argv) {
   Options options;
   bool style = false, size = false, tilt = false, timer = false, candidates = false;
+  std::set<std::string> given;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -120,13 +128,14 @@ Options ParseArguments(int argc, char** argv) {
     const bool takesValue = arg == "--style" || arg == "--size" || arg == "--tilt" ||
                             arg == "--timer" || arg == "--candidates" || arg == "--keys" ||
                             arg == "--out";
-    if (!takesValue) Fail("unknown argument '" + arg + "' (try --help)");
+    if (!takesValue) Fail("unknown argument " + Quoted(arg) + " (try --help)");
     if (i + 1 >= argc) Fail(arg + " needs a value");
+    if (!given.insert(arg).second) Fail("option " + arg + " given twice");
     const std::string value = argv[++i];
 
     if (arg == "--style") {
       if (value != "square" && value != "hex")
-        Fail("--style is square or hex, not '" + value + "'");
+        Fail("--style is square or hex, not " + Quoted(value));
       options.hex = value == "hex";
       style = true;
     } else if (arg == "--size") {
@@ -135,7 +144,7 @@ Options ParseArguments(int argc, char** argv) {
                                             : ParseInt<int>(std::string_view(value).substr(0, x));
       const auto h = x == std::string::npos ? std::nullopt
                                             : ParseInt<int>(std::string_view(value).substr(x + 1));
-      if (!w || !h) Fail("--size is WIDTHxHEIGHT in pixels, not '" + value + "'");
+      if (!w || !h) Fail("--size is WIDTHxHEIGHT in pixels, not " + Quoted(value));
       if (*w < 1 || *h < 1) Fail("--size must be at least 1x1 pixels to make a picture");
       if (*w > kMaxSidePx || *h > kMaxSidePx) {
         Fail("--size " + value + " is too large: at most " + std::to_string(kMaxSidePx) + "x" +
@@ -147,15 +156,15 @@ Options ParseArguments(int argc, char** argv) {
     } else if (arg == "--tilt") {
       const auto v = ParseInt<int>(value);
       if (!v || *v < tessary::kTiltMin || *v > tessary::kTiltMax) {
-        Fail("--tilt is a whole number from 0 to 60, not '" + value + "'");
+        Fail("--tilt is a whole number from 0 to 60, not " + Quoted(value));
       }
       options.tilt = *v;
       tilt = true;
     } else if (arg == "--timer") {
       const auto v = ParseSeconds(value);
       if (!v || *v < 0.0 || *v >= 86400.0) {
-        Fail("--timer is a number of seconds from 0 up to 86400 (not included), not '" + value +
-             "'");
+        Fail("--timer is a number of seconds from 0 up to 86400 (not included), not " +
+             Quoted(value));
       }
       options.timer = *v;
       timer = true;
@@ -163,7 +172,7 @@ Options ParseArguments(int argc, char** argv) {
       const auto v = ParseInt<long long>(value);
       if (!v || *v < 1 || *v > kMaxCandidates) {
         Fail("--candidates is a whole number from 1 to " + std::to_string(kMaxCandidates) +
-             ", not '" + value + "'");
+             ", not " + Quoted(value));
       }
       options.candidates = *v;
       candidates = true;
@@ -187,6 +196,11 @@ Options ParseArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const Options options = ParseArguments(argc, argv);
+  // The file is opened under the name's own bytes before the work, so that an --out that
+  // cannot be written is a refusal like any other bad argument.
+  std::FILE* out = std::fopen(options.out.c_str(), "wb");
+  if (out == nullptr)
+    Fail("cannot write --out " + Quoted(options.out) + ": " + std::strerror(errno));
 
   HeadlessGame game(tessary::SearchLimit::Candidates(options.candidates), options.timer);
   game.host.tiltValue = options.tilt;
@@ -205,8 +219,15 @@ int main(int argc, char** argv) {
   gdi::DeviceContext& dc = game.host.Dc();
   const QImage view(reinterpret_cast<const uchar*>(dc.Pixels()), dc.Width(), dc.Height(),
                     static_cast<qsizetype>(dc.Width()) * 4, QImage::Format_RGB32);
-  if (!view.save(QString::fromStdString(options.out), "PNG")) {
-    std::fprintf(stderr, "tessary-render: cannot write %s\n", options.out.c_str());
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  const bool encoded = view.save(&buffer, "PNG");
+  const bool written =
+      encoded && std::fwrite(png.constData(), 1, static_cast<std::size_t>(png.size()), out) ==
+                     static_cast<std::size_t>(png.size());
+  if (std::fclose(out) != 0 || !written) {
+    std::fprintf(stderr, "tessary-render: cannot write %s\n", Quoted(options.out).c_str());
     return 1;
   }
 

@@ -138,7 +138,8 @@ class DeviceContext {
   // the even-odd rule (anything else fails).
   HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
   bool FillRgn(HRGN region, HBRUSH brush);
-  HPEN CreatePen(int style, int width, COLORREF color);  // PS_SOLID; width below 1 is 1
+  // PS_SOLID; a width below 1 is 1, and lines are drawn at most 64 pixels wide.
+  HPEN CreatePen(int style, int width, COLORREF color);
   // Pens and brushes; returns the one replaced (at first the stock black pen of width 1 and
   // the stock white brush), 0 for anything else.
   HGDIOBJ SelectObject(HGDIOBJ object);

@@ -20,9 +20,9 @@ struct TouchedBox {
 TouchedBox FillPolygonSpans(Pixel* pixels, int width, int height, const POINT* points, int count,
                             Pixel color);
 
-// A solid line from a to b, `penWidth` pixels thick. Width 1 or less is a one-pixel line that
-// leaves out its last pixel; a wider line stamps a penWidth x penWidth square centred on the
-// pixel corner of every step of the line, both ends included, so a width-2 line is two pixels
+// A solid line from a to b, `penWidth` pixels thick (at most 64). Width 1 or less is a one-pixel
+// line that leaves out its last pixel; a wider line stamps a penWidth x penWidth square centred on
+// the pixel corner of every step of the line, both ends included, so a width-2 line is two pixels
 // wide across its major axis. Clipped to the framebuffer; cost bounded by its size.
 TouchedBox DrawLinePixels(Pixel* pixels, int width, int height, POINT a, POINT b, int penWidth,
                           Pixel color);

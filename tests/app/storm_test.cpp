@@ -2,6 +2,8 @@
 // game state stays sound throughout.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <string>
 
@@ -47,67 +49,76 @@ WindowEvent RandomEvent(std::mt19937& random) {
   }
 }
 
-// The checks that only hold when nothing is being drawn.
-void ExpectSettled(const HeadlessGame& game) {
-  const frmTessary& f = game.form;
-  EXPECT_FALSE(f.mRunning);
-  EXPECT_EQ(f.mPhase, kPhaseIdle);
-  EXPECT_EQ(game.host.DeliveryDepth(), 0);
-  const bool usable = !game.host.IsMinimized() && 3 * 240 <= game.host.InnerHeightTwips();
-  if (!usable || f.mGrid.Empty()) return;
-  // A usable window at rest shows a finished drawing of a maze in the checked style.
-  EXPECT_EQ(IsHexGrid(f), game.host.StyleItemChecked(kStyleHex));
-  EXPECT_TRUE(game.host.ActionItemEnabled(kActionHint));
-  const std::string prompt = game.host.PromptText();
-  if (f.mHintShown) {
-    EXPECT_EQ(prompt, "");
-  } else if (f.mArrived) {
-    EXPECT_EQ(prompt, kArrivedPrompt);
-  } else {
-    EXPECT_EQ(prompt, IsHexGrid(f) ? kHexPrompt : kSquarePrompt);
+// Delivers `count` random events at the top level, and bursts of them at random yields, to a
+// small game; checks the invariants after every event and at every yield.
+void RunStorm(unsigned seed, int count) {
+  std::mt19937 random(seed);
+  HeadlessGame game;
+  game.host.tiltFocused = seed % 2 == 0;
+  game.Start(kSmallW, kSmallH);
+
+  int broken = 0;
+  std::string firstBroken;
+  game.host.SetYieldHook([&](int, HeadlessHost& host) {
+    if (const auto why = BrokenInvariant(game.form, host)) {
+      if (broken++ == 0) firstBroken = *why;
+    }
+    const int burst = std::uniform_int_distribution<int>(0, 9)(random);
+    if (burst < 3) {
+      for (int i = 0; i <= burst; ++i) host.Post(RandomEvent(random));
+    }
+  });
+
+  for (int i = 0; i < count; ++i) {
+    game.host.Post(RandomEvent(random));
+    game.RunUntilIdle();
+    auto why = BrokenAtRest(game);
+    if (!why) why = BrokenInvariant(game.form, game.host);
+    ASSERT_FALSE(why.has_value()) << "after event " << i << ": " << *why;
   }
+  EXPECT_EQ(broken, 0) << firstBroken;
+  EXPECT_EQ(game.form.MaxStepDepth(), 1);
+  EXPECT_LE(game.host.MaxDeliveryDepth(), 2);
+  EXPECT_GT(game.host.YieldCount(), count);
+
+  // A storm ending in a close leaves nothing behind.
+  game.host.SetYieldHook(nullptr);
+  game.host.PostPaint();
+  game.host.PostClose();
+  game.RunUntilIdle();
+  EXPECT_EQ(game.form.mPhase, kPhaseClosing);
+  EXPECT_TRUE(game.form.mGrid.Empty());
 }
 
 TEST(Storm, ThousandsOfRandomEventsAtRandomYieldsKeepTheGameSound) {
   for (const unsigned seed : {1u, 2u, 3u}) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    HeadlessGame game;
-    game.host.tiltFocused = seed % 2 == 0;
-    game.Start(kSmallW, kSmallH);
-
-    int broken = 0;
-    std::string firstBroken;
-    game.host.SetYieldHook([&](int, HeadlessHost& host) {
-      if (const auto why = BrokenInvariant(game.form, host)) {
-        if (broken++ == 0) firstBroken = *why;
-      }
-      const int burst = std::uniform_int_distribution<int>(0, 9)(random);
-      if (burst < 3) {
-        for (int i = 0; i <= burst; ++i) host.Post(RandomEvent(random));
-      }
-    });
-
-    for (int i = 0; i < 3000; ++i) {
-      game.host.Post(RandomEvent(random));
-      game.RunUntilIdle();
-      ExpectSettled(game);
-      const auto why = BrokenInvariant(game.form, game.host);
-      ASSERT_FALSE(why.has_value()) << "after event " << i << ": " << *why;
-    }
-    EXPECT_EQ(broken, 0) << firstBroken;
-    EXPECT_EQ(game.form.MaxStepDepth(), 1);
-    EXPECT_LE(game.host.MaxDeliveryDepth(), 2);
-    EXPECT_GT(game.host.YieldCount(), 3000);
-
-    // A storm ending in a close leaves nothing behind.
-    game.host.SetYieldHook(nullptr);
-    game.host.PostPaint();
-    game.host.PostClose();
-    game.RunUntilIdle();
-    EXPECT_EQ(game.form.mPhase, kPhaseClosing);
-    EXPECT_TRUE(game.form.mGrid.Empty());
+    RunStorm(seed, 3000);
   }
+}
+
+// A number from the environment, or `otherwise` when the variable is not set.
+unsigned long long FromEnvironment(const char* name, unsigned long long otherwise) {
+  const char* text = std::getenv(name);
+  return text != nullptr && *text != '\0' ? std::strtoull(text, nullptr, 10) : otherwise;
+}
+
+// A long storm with a new seed on every run. TESSARY_STORM_SEED replays a seed that failed;
+// TESSARY_STORM_EVENTS sets the count (by default 100,000, a fifth of that under AddressSanitizer,
+// which makes each event several times slower).
+TEST(Storm, AHundredThousandEventsAtRandomYieldsKeepTheGameSound) {
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr int kDefaultCount = 20000;
+#else
+  constexpr int kDefaultCount = 100000;
+#endif
+  const auto seed =
+      static_cast<unsigned>(FromEnvironment("TESSARY_STORM_SEED", std::random_device{}()));
+  const auto count = static_cast<int>(FromEnvironment("TESSARY_STORM_EVENTS", kDefaultCount));
+  std::printf("storm: %d events, seed %u (TESSARY_STORM_SEED=%u replays it)\n", count, seed, seed);
+  std::fflush(stdout);
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  RunStorm(seed, count);
 }
 
 }  // namespace

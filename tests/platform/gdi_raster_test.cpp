@@ -10,9 +10,12 @@
 
 #include "platform/gdi.h"
 #include "platform/raster.h"
+#include "platform/raster_reference.h"
 
 namespace gdi {
 namespace {
+
+using reference::InsideByRule;
 
 constexpr Pixel kInk = 0xFF112233;
 constexpr Pixel kPaper = 0xFF000000;
@@ -41,24 +44,6 @@ std::vector<std::string> Fill(int w, int h, std::vector<POINT> points) {
   Canvas c(w, h);
   FillPolygon(c.pixels.data(), w, h, points.data(), static_cast<int>(points.size()), kInk);
   return c.Picture();
-}
-
-// The rule stated directly, pixel by pixel: the pixel at (x, y) is inside when an odd number of
-// edges cross its scanline (top end included, bottom end not) at or left of x.
-bool InsideByRule(const std::vector<POINT>& poly, std::int64_t x, std::int64_t y) {
-  bool inside = false;
-  for (std::size_t i = 0; i < poly.size(); ++i) {
-    POINT a = poly[i];
-    POINT b = poly[(i + 1) % poly.size()];
-    if (a.y == b.y) continue;
-    if (a.y > b.y) std::swap(a, b);
-    if (y < a.y || y >= b.y) continue;
-    // crossing = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y) <= x
-    const std::int64_t lhs = (y - a.y) * (static_cast<std::int64_t>(b.x) - a.x);
-    const std::int64_t rhs = (x - a.x) * (static_cast<std::int64_t>(b.y) - a.y);
-    if (lhs <= rhs) inside = !inside;
-  }
-  return inside;
 }
 
 TEST(RasterPolygon, HandMadeShapes) {
