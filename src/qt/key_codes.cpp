@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "app/front_end.h"
 #include "app/key_codes.h"
 
 namespace tessary::qt {
@@ -11,7 +12,9 @@ namespace {
 
 using KeyPair = std::pair<int, int>;  // Qt key, game code
 
-constexpr std::array<KeyPair, 8> kNavigationKeys{{
+// The navigation keys by the codes the game knows them by, and the keypad's Clear (its 5
+// while NumLock is off), which the game takes only as a keypad digit.
+constexpr std::array<KeyPair, 9> kNavigationKeys{{
     {Qt::Key_PageUp, kKeyPageUp},
     {Qt::Key_PageDown, kKeyPageDown},
     {Qt::Key_End, kKeyEnd},
@@ -20,19 +23,7 @@ constexpr std::array<KeyPair, 8> kNavigationKeys{{
     {Qt::Key_Up, kKeyUp},
     {Qt::Key_Right, kKeyRight},
     {Qt::Key_Down, kKeyDown},
-}};
-
-// With NumLock off the keypad sends navigation keys; they are still keypad 1 to 9.
-constexpr std::array<KeyPair, 9> kKeypadNavigationKeys{{
-    {Qt::Key_End, kKeyPad1 + 0},
-    {Qt::Key_Down, kKeyPad1 + 1},
-    {Qt::Key_PageDown, kKeyPad1 + 2},
-    {Qt::Key_Left, kKeyPad1 + 3},
-    {Qt::Key_Clear, kKeyPad1 + 4},
-    {Qt::Key_Right, kKeyPad1 + 5},
-    {Qt::Key_Home, kKeyPad1 + 6},
-    {Qt::Key_Up, kKeyPad1 + 7},
-    {Qt::Key_PageUp, kKeyPad1 + 8},
+    {Qt::Key_Clear, kKeyClear},
 }};
 
 template <std::size_t N>
@@ -48,9 +39,11 @@ int Lookup(const std::array<KeyPair, N>& table, int qtKey) {
 int GameKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
   if (modifiers.testFlag(Qt::KeypadModifier)) {
     if (qtKey >= Qt::Key_1 && qtKey <= Qt::Key_9) return kKeyPad1 + (qtKey - Qt::Key_1);
-    return Lookup(kKeypadNavigationKeys, qtKey);
+    // With NumLock off the keypad sends navigation keys; they are still keypad 1 to 9.
+    return KeypadDigitOfNavigationKey(Lookup(kNavigationKeys, qtKey));
   }
-  return Lookup(kNavigationKeys, qtKey);
+  const int code = Lookup(kNavigationKeys, qtKey);
+  return code == kKeyClear ? 0 : code;
 }
 
 int GameShiftState(Qt::KeyboardModifiers modifiers) {

@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "about/frm_about.h"
+#include "app/front_end.h"
 #include "platform/registry.h"
 #include "qt/about_dialog.h"
 #include "qt/app_icon.h"
@@ -105,9 +106,8 @@ void MainWindow::createControls() {
 
 void MainWindow::createActions() {
   // Item 3 is the separator; it has no caption of its own.
-  static const char* const kActionCaptions[] = {"新局(&N)", "提示(&S)", "清理(&C)", "", "退出(&e)"};
   for (int i = 0; i < static_cast<int>(mnuActionItem_.size()); ++i) {
-    auto* action = new QAction(QString::fromUtf8(kActionCaptions[i]), this);
+    auto* action = new QAction(QString::fromUtf8(kActionItemCaptions[i]), this);
     if (i == kActionSeparator) action->setSeparator(true);
     connect(action, &QAction::triggered, this, [this, i] {
       if (!ending_) game_->mnuActionItem_Click(i);
@@ -121,17 +121,16 @@ void MainWindow::createActions() {
 
   // The style items show check marks, but the game sets them itself: the group excludes
   // nothing, and a click only reaches mnuStyleItem_Click.
-  static const char* const kStyleCaptions[] = {"六边形(&H)", "正方形(&R)"};
   styleGroup_ = new QActionGroup(this);
   styleGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
   for (int i = 0; i < static_cast<int>(mnuStyleItem_.size()); ++i) {
-    auto* action = new QAction(QString::fromUtf8(kStyleCaptions[i]), styleGroup_);
+    auto* action = new QAction(QString::fromUtf8(kStyleItemCaptions[i]), styleGroup_);
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, i] { StyleTriggered(i); });
     mnuStyleItem_[static_cast<std::size_t>(i)] = action;
   }
 
-  mnuAbout_ = new QAction(QString::fromUtf8("关于(&A)"), this);
+  mnuAbout_ = new QAction(QString::fromUtf8(kAboutItemCaption), this);
   connect(mnuAbout_, &QAction::triggered, this, [this] {
     if (!ending_) game_->mnuAbout_Click();
     Present();
@@ -139,11 +138,11 @@ void MainWindow::createActions() {
 }
 
 void MainWindow::createMenus() {
-  mnuAction_ = menuBar()->addMenu(QString::fromUtf8("游戏(&G)"));
+  mnuAction_ = menuBar()->addMenu(QString::fromUtf8(kGameMenuCaption));
   for (QAction* action : mnuActionItem_) mnuAction_->addAction(action);
-  mnuStyle_ = menuBar()->addMenu(QString::fromUtf8("风格(&S)"));
+  mnuStyle_ = menuBar()->addMenu(QString::fromUtf8(kStyleMenuCaption));
   for (QAction* action : mnuStyleItem_) mnuStyle_->addAction(action);
-  mnuHelp_ = menuBar()->addMenu(QString::fromUtf8("帮助(&H)"));
+  mnuHelp_ = menuBar()->addMenu(QString::fromUtf8(kHelpMenuCaption));
   mnuHelp_->addAction(mnuAbout_);
 }
 
