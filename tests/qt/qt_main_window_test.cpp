@@ -239,6 +239,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->txtPrompt()->text(), kSquarePrompt);
   }
 
+  // Shrunk below three prompt heights, a finished game shows the prompt inside the small
+  // window, Hint and Clear are disabled, and a walking key goes on to the tilt bar.
+  void aTooSmallWindowShowsThePromptAndTakesNoInput() {
+    QVERIFY(StartAndWait());
+    QVERIFY(window_->ActionItem(tessary::kActionHint)->isEnabled());
+    const int menu = window_->height() - window_->CanvasWidget()->height();
+    window_->resize(300, menu + 30);
+    QTRY_COMPARE(window_->CanvasWidget()->height(), 30);
+    QVERIFY(WaitIdle());
+    QCOMPARE(window_->txtPrompt()->text(), kTooSmall);
+    QVERIFY(window_->txtPrompt()->isVisible());
+    const QRect inner(QPoint(0, 0), window_->CanvasWidget()->size());
+    QCOMPARE(window_->txtPrompt()->geometry(), QRect(0, 30 - 16, 300, 16));
+    QVERIFY(inner.contains(window_->txtPrompt()->geometry()));
+    QVERIFY(inner.contains(window_->vsrTilt()->geometry()));
+    QVERIFY(!window_->ActionItem(tessary::kActionHint)->isEnabled());
+    QVERIFY(!window_->ActionItem(tessary::kActionClear)->isEnabled());
+    const int beeps = window_->BeepCount();
+    QScrollBar* tilt = window_->vsrTilt();
+    const int before = tilt->value();
+    Press(Qt::Key_Down);
+    QCOMPARE(tilt->value(), before + tilt->singleStep());
+    QCOMPARE(window_->BeepCount(), beeps);
+  }
+
   void styleItemsAreSetByTheGameOnly() {
     QVERIFY(StartAndWait());
     const std::string seed = Game().mSeedText;

@@ -1,4 +1,5 @@
 // The game program itself on a virtual X display: it draws a maze, walks on key presses, exits.
+#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -227,6 +228,51 @@ class XvfbTest : public QObject {
     QVERIFY(Run(xdotool_, {"key", "--delay", "300", "alt+g", "e"}));
     QVERIFY2(game.process.waitForFinished(30000), "the game did not end after Exit");
     QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.process.exitCode(), 0);
+  }
+
+  // Shrunk to an inner height of 30 pixels, the real window shows 窗口太小！ in its prompt line
+  // at its bottom edge: dark text pixels in the bottom 16 rows, left of the tilt bar.
+  void aTooSmallWindowShowsItsPrompt() {
+    Child game;
+    game.process.setProcessEnvironment(env_);
+    game.process.setProcessChannelMode(QProcess::ForwardedChannels);
+    game.process.start(binary_, {});
+    QVERIFY2(game.process.waitForStarted(10000), qPrintable(game.process.errorString()));
+    const QString window = FindGameWindow(game);
+    QVERIFY2(!window.isEmpty(), "the game window did not appear");
+    const QImage finished = WaitFinished(window);
+    QVERIFY(!finished.isNull());
+    const double scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
+    const int menu = finished.height() - qRound(325 * scale);
+    const int inner = qRound(30 * scale);
+    QVERIFY(Run(xdotool_, {"windowsize", "--sync", window, QString::number(finished.width()),
+                           QString::number(menu + inner)}));
+    auto darkInPromptLine = [&](const QImage& shot) {
+      int dark = 0;
+      for (int y = std::max(0, shot.height() - qRound(16 * scale)); y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width() - qRound(20 * scale); ++x) {
+          const QRgb p = shot.pixel(x, y);
+          if (qRed(p) < 100 && qGreen(p) < 100 && qBlue(p) < 100) ++dark;
+        }
+      }
+      return dark;
+    };
+    QImage shot;
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 20000) {
+      shot = Screenshot(window);
+      if (!shot.isNull() && shot.height() == menu + inner && darkInPromptLine(shot) > 20) break;
+      QThread::msleep(200);
+    }
+    shot.save(QDir::current().filePath("tessary-xvfb-too-small.png"));
+    QCOMPARE(shot.height(), menu + inner);
+    QVERIFY2(darkInPromptLine(shot) > 20, "no prompt text in the bottom line of the window");
+
+    QVERIFY(Run(xdotool_, {"windowfocus", "--sync", window}));
+    QVERIFY(Run(xdotool_, {"key", "--delay", "300", "alt+g", "e"}));
+    QVERIFY2(game.process.waitForFinished(30000), "the game did not end after Exit");
     QCOMPARE(game.process.exitCode(), 0);
   }
 
