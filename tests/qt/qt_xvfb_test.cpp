@@ -59,6 +59,15 @@ class XvfbTest : public QObject {
   QProcessEnvironment env_;
   Child xvfb_;
 
+  // Starts the game and returns its window once it is shown; empty when either failed.
+  QString StartGame(Child& game, const QProcessEnvironment& env) {
+    game.process.setProcessEnvironment(env);
+    game.process.setProcessChannelMode(QProcess::ForwardedChannels);
+    game.process.start(binary_, {});
+    if (!game.process.waitForStarted(10000)) return {};
+    return FindGameWindow(game);
+  }
+
   // The game's window by its caption, once it is shown; empty when it did not appear.
   QString FindGameWindow(Child& game, int timeoutMs = 30000) {
     QElapsedTimer t;
@@ -188,13 +197,8 @@ class XvfbTest : public QObject {
 
   void drawsAMazeAndWalksOnKeyPresses() {
     Child game;
-    game.process.setProcessEnvironment(env_);
-    game.process.setProcessChannelMode(QProcess::ForwardedChannels);
-    game.process.start(binary_, {});
-    QVERIFY2(game.process.waitForStarted(10000), qPrintable(game.process.errorString()));
-
-    const QString window = FindGameWindow(game);
-    QVERIFY2(!window.isEmpty(), "the game window did not appear");
+    const QString window = StartGame(game, env_);
+    QVERIFY2(!window.isEmpty(), "the game did not start, or its window did not appear");
     QImage shot = WaitFinished(window);
     QVERIFY(!shot.isNull());
     // The window has the screen's pixels: 548 logical pixels wide times the scale factor.
@@ -235,12 +239,8 @@ class XvfbTest : public QObject {
   // at its bottom edge: dark text pixels in the bottom 16 rows, left of the tilt bar.
   void aTooSmallWindowShowsItsPrompt() {
     Child game;
-    game.process.setProcessEnvironment(env_);
-    game.process.setProcessChannelMode(QProcess::ForwardedChannels);
-    game.process.start(binary_, {});
-    QVERIFY2(game.process.waitForStarted(10000), qPrintable(game.process.errorString()));
-    const QString window = FindGameWindow(game);
-    QVERIFY2(!window.isEmpty(), "the game window did not appear");
+    const QString window = StartGame(game, env_);
+    QVERIFY2(!window.isEmpty(), "the game did not start, or its window did not appear");
     const QImage finished = WaitFinished(window);
     QVERIFY(!finished.isNull());
     const double scale = qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble();
@@ -315,12 +315,8 @@ class XvfbTest : public QObject {
     if (!scale.isEmpty()) env.insert("QT_SCALE_FACTOR", scale);
 
     Child game;
-    game.process.setProcessEnvironment(env);
-    game.process.setProcessChannelMode(QProcess::ForwardedChannels);
-    game.process.start(binary_, {});
-    QVERIFY2(game.process.waitForStarted(10000), qPrintable(game.process.errorString()));
-    const QString window = FindGameWindow(game);
-    QVERIFY2(!window.isEmpty(), "the game window did not appear");
+    const QString window = StartGame(game, env);
+    QVERIFY2(!window.isEmpty(), "the game did not start, or its window did not appear");
     QVERIFY(!WaitFinished(window).isNull());
     QVERIFY(Run(xdotool_, {"windowfocus", "--sync", window}));
 
