@@ -15,19 +15,15 @@
 
 #include <windows.h>
 
+#include "dib_section.h"
+
 namespace {
 
 constexpr int kSide = 48;
 
 // One character drawn black on white, as its pixels.
 std::vector<std::uint32_t> Render(HFONT font, wchar_t character) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kSide;
-  info.bmiHeader.biHeight = -kSide;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = tessary::win32_test::TopDownRgb32(kSide, kSide);
   void* bits = nullptr;
   HDC dc = ::CreateCompatibleDC(nullptr);
   HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);

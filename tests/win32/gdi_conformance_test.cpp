@@ -82,17 +82,13 @@ std::string Describe(const Polygon& polygon) {
 
 #include <windows.h>
 
+#include "dib_section.h"
+
 namespace {
 
 // The system's frame after the same fill: a 32-bit top-down DIB section.
 std::vector<std::uint32_t> FillSystem(const Polygon& polygon) {
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = tessary::win32_test::TopDownRgb32(kWidth, kHeight);
   void* bits = nullptr;
   HDC dc = ::CreateCompatibleDC(nullptr);
   HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
