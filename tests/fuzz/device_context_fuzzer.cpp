@@ -110,20 +110,24 @@ std::vector<Pixel> Snapshot(const DeviceContext& dc) {
   return {dc.Pixels(), dc.Pixels() + n};
 }
 
-// Every pixel written since the last look lies in the dirty area the device context reports.
+// Every pixel written since the last look lies in one of the dirty boxes the device context
+// reports, and the boxes lie inside the frame.
 void CheckDirtyArea(DeviceContext& dc, Model& m) {
-  int x = 0, y = 0, w = 0, h = 0;
-  const bool any = dc.TakeDirtyRect(x, y, w, h);
-  if (any) {
-    Check(x >= 0 && y >= 0 && w > 0 && h > 0 && x + w <= dc.Width() && y + h <= dc.Height(),
-          "dirty rectangle outside the frame or empty");
+  const std::vector<BOX> boxes = dc.TakeDirtyBoxes();
+  for (const BOX& b : boxes) {
+    Check(b.x >= 0 && b.y >= 0 && b.w > 0 && b.h > 0 && b.x + b.w <= dc.Width() &&
+              b.y + b.h <= dc.Height(),
+          "dirty box outside the frame or empty");
   }
   for (int py = 0; py < dc.Height(); ++py) {
     for (int px = 0; px < dc.Width(); ++px) {
       if (!m.written[static_cast<std::size_t>(py) * dc.Width() + px]) continue;
-      if (!any || px < x || py < y || px >= x + w || py >= y + h) {
+      const bool inside = std::any_of(boxes.begin(), boxes.end(), [&](const BOX& b) {
+        return px >= b.x && py >= b.y && px < b.x + b.w && py < b.y + b.h;
+      });
+      if (!inside) {
         Fail("pixel " + std::to_string(px) + "," + std::to_string(py) +
-             " written outside the dirty rectangle");
+             " written outside the dirty boxes");
       }
     }
   }
