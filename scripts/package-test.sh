@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# scdoc writes the man pages; the rest build and check the package.
+bash scripts/setup.sh scdoc dpkg-dev lintian desktop-file-utils appstream
+
 jobs=$(nproc)
 build=build/package
 deb=$build/tessary_2.0.0_amd64.deb

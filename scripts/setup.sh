@@ -9,7 +9,6 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   xvfb xdotool x11-utils imagemagick
   fonts-wqy-microhei fontconfig
-  scdoc dpkg-dev lintian desktop-file-utils appstream
   "$@"
 )
 
