@@ -162,7 +162,7 @@ Options ParseArguments(int argc, char** argv) {
       tilt = true;
     } else if (arg == "--timer") {
       const auto v = ParseSeconds(value);
-      if (!v || *v < 0.0 || *v >= 86400.0) {
+      if (!v || *v < 0.0 || *v >= tessary::kSecondsPerDay) {
         Fail("--timer is a number of seconds from 0 up to 86400 (not included), not " +
              Quoted(value));
       }

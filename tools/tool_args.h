@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "maze/maze.h"
+
 namespace tessary::tools {
 
 // The most candidates a seed search may be asked for, and the longest budget.
-inline constexpr long long kMaxCandidates = 1000000;
+inline constexpr long long kMaxCandidates = kMaxCountedCandidates;
 inline constexpr double kMaxBudgetSeconds = 60.0;
 
 // The length of the well-formed UTF-8 sequence at the start of `s` (code points up to U+10FFFF,

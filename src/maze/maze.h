@@ -65,6 +65,8 @@ SeedDigits SeedDigitsFromText(const std::string& seedText);
 
 // The most threads that carve candidates in one seed search.
 constexpr int kMaxSearchThreads = 64;
+// The most candidates that the tools and the page may ask an exact search for.
+constexpr long long kMaxCountedCandidates = 1'000'000;
 
 // How long the seed search runs: a time budget read on the clock, or (for tools and tests)
 // an exact number of candidates; and on how many threads.

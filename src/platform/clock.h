@@ -3,6 +3,9 @@
 
 namespace tessary {
 
+// A clock reads from 0 up to this, not included.
+constexpr double kSecondsPerDay = 86400.0;
+
 class Clock {
  public:
   virtual ~Clock() = default;

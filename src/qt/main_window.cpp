@@ -172,6 +172,11 @@ QAction* MainWindow::StyleItem(int index) const {
   return mnuStyleItem_[static_cast<std::size_t>(index)];
 }
 
+// A logical size in device pixels, rounded as the window's backing store is.
+QSize MainWindow::DeviceSize(const QSize& logical, double ratio) {
+  return (QSizeF(logical) * ratio).toSize();
+}
+
 // A framebuffer smaller than the canvas (held to its largest side, or its memory not had) is
 // measured as itself, so that the maze is laid out for what can be drawn.
 int MainWindow::CanvasTwips(int logical, int device, int framebuffer) const {
@@ -180,12 +185,12 @@ int MainWindow::CanvasTwips(int logical, int device, int framebuffer) const {
 }
 
 int MainWindow::InnerWidthTwips() const {
-  const QSize device = (QSizeF(reportedSize_) * ratio_).toSize();
+  const QSize device = DeviceSize(reportedSize_, ratio_);
   return CanvasTwips(reportedSize_.width(), device.width(), dc_.Width());
 }
 
 int MainWindow::InnerHeightTwips() const {
-  const QSize device = (QSizeF(reportedSize_) * ratio_).toSize();
+  const QSize device = DeviceSize(reportedSize_, ratio_);
   return CanvasTwips(reportedSize_.height(), device.height(), dc_.Height());
 }
 
@@ -411,7 +416,7 @@ void MainWindow::CheckResize() {
   const int twipsPerLogical = TwipsPerLogicalPixelOf(screen());
   const double ratio = canvas_->devicePixelRatioF();
   // The framebuffer in device pixels, rounded as the window's backing store is.
-  const QSize device = (QSizeF(size) * ratio).toSize();
+  const QSize device = DeviceSize(size, ratio);
   const bool sameTwips = size == reportedSize_ && twipsPerLogical == twipsPerLogical_;
 
   // Another screen or scale with the same size in twips: the same game, drawn again at the new

@@ -136,6 +136,7 @@ class MainWindow final : public QMainWindow, public Host {
   // Widget geometry is in logical pixels: twips to them, rounded.
   int ToLogical(int twips) const;
   int CanvasTwips(int logical, int device, int framebuffer) const;
+  static QSize DeviceSize(const QSize& logical, double ratio);
   // A box of device pixels to the logical pixels that cover it.
   QRect ToLogical(const QRect& device) const;
 

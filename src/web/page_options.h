@@ -4,11 +4,14 @@
 #include <optional>
 #include <string_view>
 
+#include "maze/maze.h"
+#include "platform/clock.h"
+
 namespace tessary::web {
 
 // The same bounds as tessary-render's --timer and --candidates.
-inline constexpr double kMaxTimerSeconds = 86400.0;  // not included
-inline constexpr long long kMaxCandidates = 1000000;
+inline constexpr double kMaxTimerSeconds = kSecondsPerDay;  // not included
+inline constexpr long long kMaxCandidates = kMaxCountedCandidates;
 
 struct PageOptions {
   std::optional<double> timer;          // the clock reads this at every resize
