@@ -4,6 +4,7 @@
 #include <QImage>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <new>
 #include <optional>
 #include <set>
@@ -293,6 +294,9 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     out->Discard();
     std::fputs("tessary-render: not enough memory\n", stderr);
+  } catch (const std::exception& e) {
+    out->Discard();
+    std::fprintf(stderr, "tessary-render: %s\n", e.what());
   }
   return 1;
 }
