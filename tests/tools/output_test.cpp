@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,9 +142,14 @@ TEST(ToolOutput, RenderEndedBySignalKeepsTheEarlierFile) {
     SCOPED_TRACE(strsignal(signal));
     const Target t;
     bool sent = false;
+    std::optional<std::chrono::steady_clock::time_point> made;
     RunConditions when;
     when.whileRunning = [&](pid_t pid) {
-      if (Names(t.shots).size() < 2) return true;  // the temporary file is not there yet
+      // The temporary file is made before the work: the signal comes well into the work.
+      if (!made && Names(t.shots).size() == 2) made = std::chrono::steady_clock::now();
+      if (!made || std::chrono::steady_clock::now() - *made < std::chrono::milliseconds(300)) {
+        return true;
+      }
       ::kill(pid, signal);
       sent = true;
       return false;
