@@ -63,16 +63,23 @@ std::vector<std::string> Render(const std::string& style, const std::string& siz
           "--timer", "100", "--candidates", candidates, "--out",  out.string()};
 }
 
-// A folder in the scratch area with the output folder "shots" holding an earlier picture.
+// A folder in the scratch area with the output folder "shots", holding an earlier picture or
+// (`earlier` false) nothing.
 struct Target {
   fs::path dir = Scratch();
   fs::path shots = dir / "shots";
   fs::path file = shots / "maze.png";
-  Target() {
+  bool earlier;
+  explicit Target(bool withEarlier = true) : earlier(withEarlier) {
     fs::create_directory(shots);
-    std::ofstream(file, std::ios::binary) << kEarlier;
+    if (earlier) std::ofstream(file, std::ios::binary) << kEarlier;
   }
+  // The earlier picture as it was, or still no file at all; no temporary file left.
   void ExpectUntouched() const {
+    if (!earlier) {
+      EXPECT_EQ(Names(shots), std::vector<std::string>{});
+      return;
+    }
     EXPECT_EQ(Names(shots), std::vector<std::string>{"maze.png"});
     EXPECT_EQ(ReadAll(file), kEarlier);
   }
@@ -88,12 +95,14 @@ TEST(ToolOutput, RenderWithTooLittleMemoryFailsWithoutAPicture) {
   struct Case {
     const char* style;
     rlim_t limitKiB;
+    bool earlier;  // an earlier picture to keep, or no file to leave
   };
   // 8192 x 8192 needs a framebuffer of 256 MiB: below it and just above it.
-  for (const Case& c : {Case{"square", 332800}, Case{"hex", 332800}, Case{"hex", 200000},
-                        Case{"square", 200000}, Case{"square", 100000}}) {
+  for (const Case& c :
+       {Case{"square", 332800, true}, Case{"hex", 332800, false}, Case{"hex", 200000, true},
+        Case{"square", 200000, false}, Case{"square", 100000, true}}) {
     SCOPED_TRACE(std::string(c.style) + " under " + std::to_string(c.limitKiB) + " KiB");
-    const Target t;
+    const Target t(c.earlier);
     RunConditions when;
     when.addressSpaceBytes = c.limitKiB * 1024;
     const Outcome o =
@@ -108,16 +117,19 @@ TEST(ToolOutput, RenderWithTooLittleMemoryFailsWithoutAPicture) {
 
 // A file that may not grow beyond 64 KiB: the write fails with the system's reason.
 TEST(ToolOutput, RenderToAFileThatCannotGrowKeepsTheEarlierFile) {
-  const Target t;
-  RunConditions when;
-  when.fileSizeBytes = 64 * 1024;
-  const Outcome o =
-      RunTool(TESSARY_RENDER_TOOL, Render("square", "2000x2000", "1", t.file), t.dir, when);
-  EXPECT_EQ(o.code, 1);
-  EXPECT_EQ(o.out, "");
-  ExpectOneLine(
-      o, "tessary-render: cannot write '" + t.file.string() + "': " + std::strerror(EFBIG) + "\n");
-  t.ExpectUntouched();
+  for (const bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier ? "over an earlier file" : "a new file");
+    const Target t(earlier);
+    RunConditions when;
+    when.fileSizeBytes = 64 * 1024;
+    const Outcome o =
+        RunTool(TESSARY_RENDER_TOOL, Render("square", "2000x2000", "1", t.file), t.dir, when);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.out, "");
+    ExpectOneLine(o, "tessary-render: cannot write '" + t.file.string() +
+                         "': " + std::strerror(EFBIG) + "\n");
+    t.ExpectUntouched();
+  }
 }
 
 TEST(ToolOutput, RenderStopsAtAFullOrClosedStandardOutput) {
