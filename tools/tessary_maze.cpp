@@ -1,10 +1,10 @@
 // tessary-maze: carves, searches and lays out mazes on the command line, on the game's own code.
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <map>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -13,24 +13,44 @@
 #include "maze/layout.h"
 #include "maze/maze.h"
 #include "platform/clock.h"
+#include "platform/decimal.h"
 #include "tool_args.h"
+#include "tool_output.h"
 
 namespace {
 
 using namespace tessary;
 using tools::Quoted;
+using tools::WriteOut;
 
 constexpr const char* kUsage =
     "usage: tessary-maze grid --style square|hex --cols W --rows H --digits D\n"
     "       tessary-maze search --style square|hex --cols W --rows H --seed-text T\n"
     "                           (--candidates N | --budget S) [--threads N]\n"
     "       tessary-maze layout --style square|hex --width-tw X --height-tw Y\n"
-    "  --candidates from 1 to 1000000, --budget from 0 to 60 seconds, --threads from 1 to 64\n";
+    "  --candidates from 1 to 1000000, --budget from 0 to 60 seconds, --threads from 1 to 64\n"
+    "  numbers are decimal digits, --budget with an optional fraction (0.25): no sign,\n"
+    "  exponent or blanks; --digits is eight digits, --seed-text any text\n";
 
 // A bad command line: the message goes to standard error and the tool exits with 2.
 struct UsageError {
   std::string message;
 };
+
+// Memory that could not be had: the message names what it was for; the tool exits with 1.
+struct OutOfMemory {
+  std::string what;
+};
+
+// Runs `work`, naming what its memory was for if it cannot be had.
+template <typename Work>
+auto Needing(const std::string& what, Work&& work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemory{what};
+  }
+}
 
 using Options = std::map<std::string, std::string>;
 
@@ -58,23 +78,20 @@ const std::string& Required(const Options& options, const std::string& key) {
 }
 
 long long ParseInteger(const std::string& text, const std::string& key) {
-  long long value = 0;
-  const char* end = text.data() + text.size();
-  const auto res = std::from_chars(text.data(), end, value);
-  if (text.empty() || res.ec != std::errc() || res.ptr != end) {
-    throw UsageError{"--" + key + " needs a whole number, not " + Quoted(text)};
+  const std::optional<long long> value = ParseWholeNumber(text);
+  if (!value) {
+    throw UsageError{"--" + key + " needs a whole number in decimal digits, not " + Quoted(text)};
   }
-  return value;
+  return *value;
 }
 
-double ParseNumber(const std::string& text, const std::string& key) {
-  double value = 0.0;
-  const char* end = text.data() + text.size();
-  const auto res = std::from_chars(text.data(), end, value);
-  if (text.empty() || res.ec != std::errc() || res.ptr != end || !std::isfinite(value)) {
-    throw UsageError{"--" + key + " needs a number, not " + Quoted(text)};
+double ParseSeconds(const std::string& text, const std::string& key) {
+  const std::optional<double> value = ParseDecimalNumber(text);
+  if (!value) {
+    throw UsageError{"--" + key + " needs seconds in decimal digits (such as 0.25), not " +
+                     Quoted(text)};
   }
-  return value;
+  return *value;
 }
 
 bool ParseStyle(const Options& options) {
@@ -111,16 +128,35 @@ Shape ParseShape(const Options& options) {
   return s;
 }
 
+// The grid and its work stack for a maze of this shape.
+struct MazeBuffers {
+  ByteGrid grid;
+  StepStack stack;
+};
+
+MazeBuffers MakeBuffers(const Shape& s) {
+  return Needing("the grid of " + std::to_string(s.cols) + " x " + std::to_string(s.rows) +
+                     " cells",
+                 [&s] {
+                   return MazeBuffers{ByteGrid(s.lastRow, s.lastCol),
+                                      StepStack(static_cast<std::size_t>(s.cellCount) + 1)};
+                 });
+}
+
 void PrintGrid(const ByteGrid& grid, int pathLength, int contactCount) {
-  std::string out;
-  out.reserve(static_cast<std::size_t>(grid.Rows()) * (grid.Cols() + 1) + 64);
+  // One row at a time: the text of a whole grid may be as large as the grid.
+  std::string row;
+  Needing("a row of the printed grid",
+          [&] { row.resize(static_cast<std::size_t>(grid.Cols()) + 1); });
   for (int r = 0; r < grid.Rows(); ++r) {
-    for (int c = 0; c < grid.Cols(); ++c) out += static_cast<char>('0' + grid(r, c));
-    out += '\n';
+    for (int c = 0; c < grid.Cols(); ++c) {
+      row[static_cast<std::size_t>(c)] = static_cast<char>('0' + grid(r, c));
+    }
+    row.back() = '\n';
+    WriteOut(row);
   }
-  out += "pathLength=" + std::to_string(pathLength) +
-         " contactCount=" + std::to_string(contactCount) + "\n";
-  std::fwrite(out.data(), 1, out.size(), stdout);
+  WriteOut("pathLength=" + std::to_string(pathLength) +
+           " contactCount=" + std::to_string(contactCount) + "\n");
 }
 
 int RunGrid(int argc, char** argv) {
@@ -137,8 +173,9 @@ int RunGrid(int argc, char** argv) {
 
   StartupTables tables;
   BuildStartupTables(tables);
-  ByteGrid grid(s.lastRow, s.lastCol);
-  StepStack stack(static_cast<std::size_t>(s.cellCount) + 1);
+  MazeBuffers buffers = MakeBuffers(s);
+  ByteGrid& grid = buffers.grid;
+  StepStack& stack = buffers.stack;
   int pathLength = 0;
   int contactCount = 0;
   if (s.hex) {
@@ -171,7 +208,7 @@ int RunSearch(int argc, char** argv) {
     }
     limit = SearchLimit::Candidates(n);
   } else {
-    const double seconds = ParseNumber(options.at("budget"), "budget");
+    const double seconds = ParseSeconds(options.at("budget"), "budget");
     if (seconds < 0.0 || seconds > tools::kMaxBudgetSeconds) {
       throw UsageError{"--budget needs seconds from 0 to 60, not " + Quoted(options.at("budget"))};
     }
@@ -189,18 +226,20 @@ int RunSearch(int argc, char** argv) {
 
   StartupTables tables;
   BuildStartupTables(tables);
-  ByteGrid grid(s.lastRow, s.lastCol);
-  StepStack stack(static_cast<std::size_t>(s.cellCount) + 1);
+  MazeBuffers buffers = MakeBuffers(s);
+  ByteGrid& grid = buffers.grid;
+  StepStack& stack = buffers.stack;
   SystemClock clock;
-  const SearchResult r =
-      s.hex ? GenerateHexMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount, s.cols,
-                              s.rows, limit, tables, clock)
-            : GenerateSquareMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount, s.cols,
-                                 s.rows, limit, tables, clock);
+  const SearchResult r = Needing("the search's work on its threads", [&] {
+    return s.hex ? GenerateHexMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount,
+                                   s.cols, s.rows, limit, tables, clock)
+                 : GenerateSquareMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount,
+                                      s.cols, s.rows, limit, tables, clock);
+  });
   std::string head = "digits=";
   for (auto d : r.digits) head += static_cast<char>('0' + d);
   head += "\ncandidates=" + std::to_string(r.candidates) + "\n";
-  std::fwrite(head.data(), 1, head.size(), stdout);
+  WriteOut(head);
   PrintGrid(grid, r.pathLength, r.contactCount);
   return 0;
 }
@@ -208,31 +247,53 @@ int RunSearch(int argc, char** argv) {
 int RunLayout(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv, {"style", "width-tw", "height-tw"}, "layout");
   const bool hex = ParseStyle(options);
-  const double width = ParseNumber(Required(options, "width-tw"), "width-tw");
-  const double height = ParseNumber(Required(options, "height-tw"), "height-tw");
+  const auto width = static_cast<double>(ParseInteger(Required(options, "width-tw"), "width-tw"));
+  const auto height =
+      static_cast<double>(ParseInteger(Required(options, "height-tw"), "height-tw"));
   const MazeLayout l = hex ? HexLayout(width, height, std::sqrt(3.0)) : SquareLayout(width, height);
-  std::printf("cols=%d rows=%d lastCol=%d lastRow=%d cellCount=%d\n", l.cols, l.rows, l.lastCol,
-              l.lastRow, l.cellCount);
+  WriteOut("cols=" + std::to_string(l.cols) + " rows=" + std::to_string(l.rows) +
+           " lastCol=" + std::to_string(l.lastCol) + " lastRow=" + std::to_string(l.lastRow) +
+           " cellCount=" + std::to_string(l.cellCount) + "\n");
   return 0;
+}
+
+int Run(int argc, char** argv) {
+  if (argc < 2) throw UsageError{"missing command (grid, search or layout)"};
+  const std::string command = argv[1];
+  if (command == "grid") return RunGrid(argc, argv);
+  if (command == "search") return RunSearch(argc, argv);
+  if (command == "layout") return RunLayout(argc, argv);
+  if (command == "--help" || command == "-h") {
+    WriteOut(kUsage);
+    return 0;
+  }
+  throw UsageError{"unknown command " + Quoted(command) + " (grid, search or layout)"};
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  tools::KeepFileSizeLimitAnError();
+  if (const auto reason = tools::StandardOutputUnusable()) {
+    std::cerr << "tessary-maze: " << *reason << "\n";
+    return 1;
+  }
   try {
-    if (argc < 2) throw UsageError{"missing command (grid, search or layout)"};
-    const std::string command = argv[1];
-    if (command == "grid") return RunGrid(argc, argv);
-    if (command == "search") return RunSearch(argc, argv);
-    if (command == "layout") return RunLayout(argc, argv);
-    if (command == "--help" || command == "-h") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    throw UsageError{"unknown command " + Quoted(command) + " (grid, search or layout)"};
+    const int code = Run(argc, argv);
+    tools::FlushStandardOutput();
+    return code;
   } catch (const UsageError& e) {
     std::cerr << "tessary-maze: " << e.message << "\n";
     return 2;
+  } catch (const OutOfMemory& e) {
+    std::cerr << "tessary-maze: not enough memory for " << e.what << "\n";
+    return 1;
+  } catch (const tools::WriteError& e) {
+    std::cerr << "tessary-maze: " << e.message << "\n";
+    return 1;
+  } catch (const std::bad_alloc&) {
+    std::cerr << "tessary-maze: not enough memory\n";
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << "tessary-maze: " << e.what() << "\n";
     return 1;

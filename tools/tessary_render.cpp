@@ -2,12 +2,10 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-#include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,7 +16,10 @@
 #include "app/host.h"
 #include "app/key_codes.h"
 #include "maze/maze.h"
+#include "output_file.h"
+#include "platform/decimal.h"
 #include "tool_args.h"
+#include "tool_output.h"
 
 namespace {
 
@@ -38,7 +39,10 @@ constexpr char kUsage[] =
     "  --candidates  how many seeds the search tries, 1 to 1000000\n"
     "  --keys        left right up down home end pageup pagedown kp1 ... kp9\n"
     "  --hint/--clear  chosen from the Game menu after the keys, in the order given\n"
-    "  --out         the PNG file, made or replaced; each option with a value comes once\n";
+    "  --out         the PNG file, made or replaced as a whole once the picture is written;\n"
+    "                an existing --out must be a regular file\n"
+    "  numbers are decimal digits, --timer with an optional fraction (36000.5): no sign,\n"
+    "  exponent or blanks; each option with a value comes once\n";
 
 struct Options {
   bool hex = false;
@@ -57,20 +61,19 @@ struct Options {
   std::exit(2);
 }
 
-template <typename Int>
-std::optional<Int> ParseInt(std::string_view text) {
-  Int value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return {};
-  return value;
-}
+// Memory that could not be had; `what` names what it was for.
+struct OutOfMemory {
+  std::string what;
+};
 
-std::optional<double> ParseSeconds(const std::string& text) {
-  if (text.empty()) return {};
-  char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(value)) return {};
-  return value;
+// Runs `work`, naming what its memory was for if it cannot be had.
+template <typename Work>
+void Needing(const std::string& what, Work&& work) {
+  try {
+    work();
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemory{what};
+  }
 }
 
 std::optional<int> KeyCode(std::string_view name) {
@@ -114,7 +117,13 @@ Options ParseArguments(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
+      try {
+        tessary::tools::WriteOut(kUsage);
+        tessary::tools::FlushStandardOutput();
+      } catch (const tessary::tools::WriteError& e) {
+        std::fprintf(stderr, "tessary-render: %s\n", e.message.c_str());
+        std::exit(1);
+      }
       std::exit(0);
     }
     if (arg == "--hint") {
@@ -140,28 +149,30 @@ Options ParseArguments(int argc, char** argv) {
       style = true;
     } else if (arg == "--size") {
       const std::size_t x = value.find('x');
-      const auto w = x == std::string::npos ? std::nullopt
-                                            : ParseInt<int>(std::string_view(value).substr(0, x));
-      const auto h = x == std::string::npos ? std::nullopt
-                                            : ParseInt<int>(std::string_view(value).substr(x + 1));
+      const auto w = x == std::string::npos
+                         ? std::nullopt
+                         : tessary::ParseWholeNumber(std::string_view(value).substr(0, x));
+      const auto h = x == std::string::npos
+                         ? std::nullopt
+                         : tessary::ParseWholeNumber(std::string_view(value).substr(x + 1));
       if (!w || !h) Fail("--size is WIDTHxHEIGHT in pixels, not " + Quoted(value));
       if (*w < 1 || *h < 1) Fail("--size must be at least 1x1 pixels to make a picture");
       if (*w > kMaxSidePx || *h > kMaxSidePx) {
         Fail("--size " + value + " is too large: at most " + std::to_string(kMaxSidePx) + "x" +
              std::to_string(kMaxSidePx) + " pixels");
       }
-      options.width = *w;
-      options.height = *h;
+      options.width = static_cast<int>(*w);
+      options.height = static_cast<int>(*h);
       size = true;
     } else if (arg == "--tilt") {
-      const auto v = ParseInt<int>(value);
+      const auto v = tessary::ParseWholeNumber(value);
       if (!v || *v < tessary::kTiltMin || *v > tessary::kTiltMax) {
         Fail("--tilt is a whole number from 0 to 60, not " + Quoted(value));
       }
-      options.tilt = *v;
+      options.tilt = static_cast<int>(*v);
       tilt = true;
     } else if (arg == "--timer") {
-      const auto v = ParseSeconds(value);
+      const auto v = tessary::ParseDecimalNumber(value);
       if (!v || *v < 0.0 || *v >= tessary::kSecondsPerDay) {
         Fail("--timer is a number of seconds from 0 up to 86400 (not included), not " +
              Quoted(value));
@@ -169,7 +180,7 @@ Options ParseArguments(int argc, char** argv) {
       options.timer = *v;
       timer = true;
     } else if (arg == "--candidates") {
-      const auto v = ParseInt<long long>(value);
+      const auto v = tessary::ParseWholeNumber(value);
       if (!v || *v < 1 || *v > kMaxCandidates) {
         Fail("--candidates is a whole number from 1 to " + std::to_string(kMaxCandidates) +
              ", not " + Quoted(value));
@@ -192,47 +203,100 @@ Options ParseArguments(int argc, char** argv) {
   return options;
 }
 
+// The picture as PNG bytes.
+bool EncodePng(const gdi::DeviceContext& dc, QByteArray& png) {
+  const QImage view(reinterpret_cast<const uchar*>(dc.Pixels()), dc.Width(), dc.Height(),
+                    static_cast<qsizetype>(dc.Width()) * 4, QImage::Format_RGB32);
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  return view.save(&buffer, "PNG");
+}
+
+std::string SizeText(const Options& options) {
+  return std::to_string(options.width) + "x" + std::to_string(options.height);
+}
+
+// The game's window must have the framebuffer asked for: a smaller picture is no result.
+void CheckPictureSize(const HeadlessGame& game, const Options& options) {
+  const gdi::DeviceContext& dc = game.host.Dc();
+  if (dc.Width() != options.width || dc.Height() != options.height) {
+    const long long mib = (4LL * options.width * options.height + (1 << 20) - 1) >> 20;
+    throw OutOfMemory{"the " + SizeText(options) + " picture (" + std::to_string(mib) + " MiB)"};
+  }
+  if (game.host.Ended()) throw OutOfMemory{"a game in a " + SizeText(options) + " window"};
+}
+
+// Plays the game, writes the picture to `out` and the game's state to standard output.
+void Render(const Options& options, tessary::tools::OutputFile& out) {
+  std::optional<HeadlessGame> game;
+  Needing("the game", [&] {
+    game.emplace(tessary::SearchLimit::Candidates(options.candidates), options.timer);
+  });
+  Needing("a game in a " + SizeText(options) + " window", [&] {
+    game->host.tiltValue = options.tilt;
+    game->Start(options.width, options.height);
+    CheckPictureSize(*game, options);
+    if (options.hex) {
+      game->host.PostStyleClick(tessary::kStyleHex);
+      game->RunUntilIdle();
+    }
+    for (const int code : options.keys) game->Key(code);
+    for (const int item : options.menuItems) {
+      game->host.PostActionClick(item);  // a disabled item (no complete drawing) does nothing
+      game->RunUntilIdle();
+    }
+    game->RunUntilIdle();
+  });
+  CheckPictureSize(*game, options);
+
+  QByteArray png;
+  bool encoded = false;
+  const std::string encoding = "encoding the " + SizeText(options) + " picture as PNG";
+  Needing(encoding, [&] { encoded = EncodePng(game->host.Dc(), png); });
+  if (!encoded) throw OutOfMemory{encoding};
+  out.Write(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+  png.clear();
+
+  std::printf("prompt=%s\n", game->host.PromptText().c_str());
+  std::printf("player=%d,%d\n", game->form.mPlayerRow, game->form.mPlayerCol);
+  std::printf("arrived=%d\n", game->form.mArrived ? 1 : 0);
+  // Standard output is part of the result: the picture replaces the target only after it.
+  tessary::tools::FlushStandardOutput();
+  out.Commit();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const Options options = ParseArguments(argc, argv);
-  // The file is opened under the name's own bytes before the work, so that an --out that
-  // cannot be written is a refusal like any other bad argument.
-  std::FILE* out = std::fopen(options.out.c_str(), "wb");
-  if (out == nullptr)
-    Fail("cannot write --out " + Quoted(options.out) + ": " + std::strerror(errno));
-
-  HeadlessGame game(tessary::SearchLimit::Candidates(options.candidates), options.timer);
-  game.host.tiltValue = options.tilt;
-  game.Start(options.width, options.height);
-  if (options.hex) {
-    game.host.PostStyleClick(tessary::kStyleHex);
-    game.RunUntilIdle();
-  }
-  for (const int code : options.keys) game.Key(code);
-  for (const int item : options.menuItems) {
-    game.host.PostActionClick(item);  // a disabled item (no complete drawing) does nothing
-    game.RunUntilIdle();
-  }
-  game.RunUntilIdle();
-
-  gdi::DeviceContext& dc = game.host.Dc();
-  const QImage view(reinterpret_cast<const uchar*>(dc.Pixels()), dc.Width(), dc.Height(),
-                    static_cast<qsizetype>(dc.Width()) * 4, QImage::Format_RGB32);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  const bool encoded = view.save(&buffer, "PNG");
-  const bool written =
-      encoded && std::fwrite(png.constData(), 1, static_cast<std::size_t>(png.size()), out) ==
-                     static_cast<std::size_t>(png.size());
-  if (std::fclose(out) != 0 || !written) {
-    std::fprintf(stderr, "tessary-render: cannot write %s\n", Quoted(options.out).c_str());
+  tessary::tools::KeepFileSizeLimitAnError();
+  if (const auto reason = tessary::tools::StandardOutputUnusable()) {
+    std::fprintf(stderr, "tessary-render: %s\n", reason->c_str());
     return 1;
   }
-
-  std::printf("prompt=%s\n", game.host.PromptText().c_str());
-  std::printf("player=%d,%d\n", game.form.mPlayerRow, game.form.mPlayerCol);
-  std::printf("arrived=%d\n", game.form.mArrived ? 1 : 0);
-  return 0;
+  const Options options = ParseArguments(argc, argv);
+  // The target is checked and the temporary file made before the work, so that an --out that
+  // cannot be written is a refusal like any other bad argument.
+  std::optional<tessary::tools::OutputFile> out;
+  try {
+    out.emplace(options.out);
+  } catch (const tessary::tools::OutputFile::Refused& e) {
+    Fail(e.message);
+  }
+  try {
+    Render(options, *out);
+    return 0;
+  } catch (const OutOfMemory& e) {
+    out->Discard();
+    std::fprintf(stderr, "tessary-render: not enough memory for %s\n", e.what.c_str());
+  } catch (const tessary::tools::WriteError& e) {
+    out->Discard();
+    std::fprintf(stderr, "tessary-render: %s\n", e.message.c_str());
+  } catch (const std::bad_alloc&) {
+    out->Discard();
+    std::fputs("tessary-render: not enough memory\n", stderr);
+  } catch (const std::exception& e) {
+    out->Discard();
+    std::fprintf(stderr, "tessary-render: %s\n", e.what());
+  }
+  return 1;
 }

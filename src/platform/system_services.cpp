@@ -51,7 +51,8 @@ bool FileExistsOnDisk(const std::string& path) {
 }
 
 bool StartProgramDetached(const std::string& path) {
-  if (path.empty()) return false;
+  // A relative path would start whatever program of that name the current folder holds.
+  if (path.empty() || path.front() != '/') return false;
   // Everything the children use is made here: after fork a child may only make
   // async-signal-safe calls, and this process may have other threads.
   std::string program = path;

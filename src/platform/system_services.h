@@ -17,7 +17,9 @@ class SystemServices {
   // Starts the program `path` on its own, in a normal window with the focus, and returns at
   // once without waiting for it. The whole path is the program: it is not split at spaces,
   // searched for, expanded or handed to a shell, and it is the program's only argument
-  // (argv[0]). False when the program could not be started.
+  // (argv[0]). Only an absolute path is started (on Windows a fully qualified one: a drive
+  // and a separator, or a share): a relative one would depend on the current folder. False
+  // when the program could not be started.
   virtual bool StartProgram(const std::string& path) = 0;
   // Shows `prompt` in a modal message box captioned `title`; returns when it is closed.
   virtual void MsgBox(const std::string& prompt, MsgBoxButtons buttons,

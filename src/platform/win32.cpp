@@ -75,6 +75,17 @@ std::wstring Widen(const std::string& text) {
   return std::wstring();
 }
 
+// A path that names one file whatever the current drive and folder: a drive letter, a colon
+// and a separator (C:\x.exe), or two separators (a share, \\server\x.exe). Anything else
+// (x.exe, tools\x.exe, \x.exe, C:x.exe) is completed from the current drive or folder.
+bool IsFullyQualified(const std::wstring& path) {
+  const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  const bool letter = !path.empty() && ((path[0] >= L'A' && path[0] <= L'Z') ||
+                                        (path[0] >= L'a' && path[0] <= L'z'));
+  const bool drive = letter && path.size() >= 3 && path[1] == L':' && separator(path[2]);
+  return drive || (path.size() >= 2 && separator(path[0]) && separator(path[1]));
+}
+
 }  // namespace
 
 bool tessary::FileExistsOnDisk(const std::string& path) {
@@ -86,7 +97,8 @@ bool tessary::FileExistsOnDisk(const std::string& path) {
 
 bool tessary::StartProgramDetached(const std::string& path) {
   const std::wstring program = Widen(path);
-  if (program.empty()) return false;
+  // A relative path would start whatever program of that name the current folder holds.
+  if (program.empty() || !IsFullyQualified(program)) return false;
   // The program is named on its own, so nothing is searched for or split at spaces; the
   // command line repeats it, quoted, as the program's only argument.
   std::wstring commandLine = L"\"" + program + L"\"";

@@ -1,30 +1,21 @@
 // The page's query: timer and candidates, bounded, everything else ignored.
 #include "web/page_options.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <string>
+#include "platform/decimal.h"
 
 namespace tessary::web {
 namespace {
 
 std::optional<double> ParseTimer(std::string_view text) {
-  // What tessary-render's --timer takes: the whole text as strtod reads it, finite, in range.
-  if (text.empty()) return {};
-  const std::string copy(text);
-  char* end = nullptr;
-  const double value = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !std::isfinite(value)) return {};
-  if (value < 0.0 || value >= kMaxTimerSeconds) return {};
+  // The tools' number grammar: digits with an optional fraction, in range.
+  const std::optional<double> value = ParseDecimalNumber(text);
+  if (!value || *value < 0.0 || *value >= kMaxTimerSeconds) return {};
   return value;
 }
 
 std::optional<long long> ParseCandidates(std::string_view text) {
-  long long value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
-  if (value < 1 || value > kMaxCandidates) return {};
+  const std::optional<long long> value = ParseWholeNumber(text);
+  if (!value || *value < 1 || *value > kMaxCandidates) return {};
   return value;
 }
 

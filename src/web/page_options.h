@@ -19,8 +19,9 @@ struct PageOptions {
 };
 
 // Reads `timer=SECONDS` and `candidates=N` from a query ("?a=b&c=d", the '?' optional). A value
-// out of bounds or not a number as tessary-render reads it is ignored, as is every other name; the last valid
-// occurrence of a name counts.
+// out of bounds or not a number as tessary-render reads it (decimal digits, for the timer with
+// an optional fraction) is ignored, as is every other name; the last valid occurrence of a
+// name counts.
 PageOptions ParsePageQuery(std::string_view query);
 
 }  // namespace tessary::web

@@ -111,9 +111,16 @@ TEST_F(ServicesTest, ProgramsThatCannotRunFailWithoutAShell) {
   // Executable but no interpreter line: a shell would run it, execve refuses it.
   const std::string noInterpreter = Make(folder / "bare", "touch ran\n", fs::perms::owner_all);
 
+  // A program of that name in the current folder (the test's root): a relative path would
+  // start it.
+  fs::create_symlink(fs::read_symlink("/proc/self/exe"), root_ / "probe");
+  fs::create_symlink(fs::read_symlink("/proc/self/exe"), folder / "probe");
+  ::setenv(kProbeLogVariable, (root_ / "ran").c_str(), 1);
+
   for (const std::string& path :
        {std::string(), (root_ / "missing").string(), folder.string(), notExecutable, noInterpreter,
-        std::string("true"), std::string("/bin/true --help")}) {
+        std::string("true"), std::string("/bin/true --help"), std::string("probe"),
+        std::string("./probe"), std::string("with space/probe")}) {
     EXPECT_FALSE(StartProgramDetached(path)) << path;
     EXPECT_TRUE(NoChildren()) << path;
   }

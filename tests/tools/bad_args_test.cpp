@@ -1,69 +1,21 @@
 // The tools run with bad arguments that a shell script cannot pass easily (newlines, control
 // bytes, names that are not UTF-8): each is refused with exit code 2 and exactly one line on
 // standard error, nothing on standard output.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "run_tool.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int code = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A folder of its own for each test, emptied first.
-fs::path Scratch() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fs::path dir =
-      fs::path(TESSARY_TEST_SCRATCH) / (std::string(info->test_suite_name()) + "." + info->name());
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-// Runs the program with these arguments, without a shell; its output goes to files in `dir`.
-Outcome RunTool(const std::string& program, const std::vector<std::string>& args,
-                const fs::path& dir) {
-  const std::string outPath = (dir / "stdout.txt").string();
-  const std::string errPath = (dir / "stderr.txt").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  Outcome o;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return o;
-  int status = 0;
-  if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) o.code = WEXITSTATUS(status);
-  o.out = ReadAll(outPath);
-  o.err = ReadAll(errPath);
-  return o;
-}
+using tessary::tool_test::Outcome;
+using tessary::tool_test::ReadAll;
+using tessary::tool_test::RunTool;
+using tessary::tool_test::Scratch;
 
 struct BadCase {
   const char* label;
@@ -119,6 +71,71 @@ TEST(ToolArguments, MazeRefusesBadArgumentsOnOneLine) {
       {"a budget of a day", search({"--budget", "86400"}), ""},
   };
   for (const BadCase& c : cases) ExpectRefused(TESSARY_MAZE_TOOL, "tessary-maze: ", c);
+}
+
+// Every number option takes decimal digits and nothing else, a fraction only where it is
+// seconds: a sign, an exponent, another base or a blank anywhere is refused like a word.
+struct NumberOption {
+  const char* tool;
+  const char* prefix;
+  std::vector<std::string> args;  // a valid command line
+  std::size_t at;                 // the index of the option's value in args
+  bool fraction;                  // the option takes seconds with a fraction
+};
+
+std::vector<NumberOption> NumberOptions() {
+  const std::vector<std::string> grid{"grid",   "--style", "square",   "--cols", "3",
+                                      "--rows", "2",       "--digits", "12345678"};
+  const std::vector<std::string> search{
+      "search", "--style",     "square", "--cols",       "3", "--rows",    "2",
+      "--seed-text", "5.5",    "--candidates", "2", "--threads", "2"};
+  const std::vector<std::string> budget{"search", "--style",     "square", "--cols",   "3",
+                                        "--rows", "2",           "--seed-text", "5.5", "--budget",
+                                        "0"};
+  const std::vector<std::string> layout{"layout", "--style", "square", "--width-tw", "3600",
+                                        "--height-tw", "4500"};
+  std::vector<NumberOption> options{
+      {TESSARY_MAZE_TOOL, "tessary-maze: ", grid, 4, false},
+      {TESSARY_MAZE_TOOL, "tessary-maze: ", grid, 6, false},
+      {TESSARY_MAZE_TOOL, "tessary-maze: ", grid, 8, false},
+      {TESSARY_MAZE_TOOL, "tessary-maze: ", search, 10, false},
+      {TESSARY_MAZE_TOOL, "tessary-maze: ", search, 12, false},
+      {TESSARY_MAZE_TOOL, "tessary-maze: ", budget, 10, true},
+      {TESSARY_MAZE_TOOL, "tessary-maze: ", layout, 4, false},
+      {TESSARY_MAZE_TOOL, "tessary-maze: ", layout, 6, false},
+  };
+#ifdef TESSARY_RENDER_TOOL
+  const std::vector<std::string> render{"--style", "square",       "--size", "40x30", "--tilt",
+                                        "5",       "--timer",      "7",      "--candidates", "1",
+                                        "--out",   TESSARY_TEST_SCRATCH "/unused.png"};
+  for (const std::size_t at : {3, 5, 7, 9}) {
+    options.push_back({TESSARY_RENDER_TOOL, "tessary-render: ", render, at, at == 7});
+  }
+#endif
+  return options;
+}
+
+TEST(ToolArguments, NumbersAreDecimalDigitsOnly) {
+  for (const NumberOption& option : NumberOptions()) {
+    const std::string valid = option.args[option.at];
+    std::vector<std::string> bad{"",          "+" + valid,   "-" + valid,  " " + valid,
+                                 valid + " ", valid + "\t", valid + "e0", "0x" + valid,
+                                 valid + "x", "\xd9\xa5"};
+    if (option.fraction) {
+      bad.insert(bad.end(), {valid + ".", "." + valid, valid + ".5.5", valid + ",5"});
+    } else {
+      bad.push_back(valid + ".0");
+    }
+    if (valid == "40x30") {  // --size: each of its numbers
+      bad.insert(bad.end(), {"40x+30", "40x 30", "40 x30", "40x30.0", "0x28x30", "40x3e1"});
+    }
+    for (const std::string& value : bad) {
+      std::vector<std::string> args = option.args;
+      args[option.at] = value;
+      ExpectRefused(option.tool, option.prefix,
+                    {(option.args[option.at - 1] + " '" + value + "'").c_str(), args, ""});
+    }
+  }
 }
 
 #ifdef TESSARY_RENDER_TOOL

@@ -27,7 +27,9 @@ TEST(ParsePageQuery, TakesBoundedTimerAndCandidatesAndIgnoresTheRest) {
       {"?timer=inf&candidates=-3", {}, {}},
       {"?timer=12abc&candidates=7x", {}, {}},                 // trailing text
       {"?timer=&candidates=", {}, {}},
-      {"?timer=1e3&candidates=5", 1000.0, 5},                 // as strtod reads it
+      {"?timer=1e3&candidates=5", {}, 5},                     // digits only, as the tools
+      {"?timer=0x10&candidates=+5", {}, {}},
+      {"?timer=%205&candidates=5%20", {}, {}},                // blanks, as the address has them
       {"?Timer=5&candidate=5&x=1&timer", {}, {}},             // other names, no value
       {"?timer=5&timer=oops&timer=7", 7.0, {}},               // the last valid one counts
       {"?&&timer=5&&", 5.0, {}},

@@ -1,0 +1,255 @@
+// The tools when a resource runs short: too little memory, a file that may not grow, a full or
+// closed standard output, a signal during the work, a target that is no regular file. Each
+// failure is one line on standard error and exit code 1 (2 for a refused target), and an
+// earlier file of the target's name stays exactly as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "run_tool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tessary::tool_test::Outcome;
+using tessary::tool_test::ReadAll;
+using tessary::tool_test::RunConditions;
+using tessary::tool_test::RunTool;
+using tessary::tool_test::Scratch;
+
+constexpr rlim_t kMiB = 1 << 20;
+constexpr char kEarlier[] = "an earlier picture\n";
+
+// The names in a folder, sorted.
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void ExpectOneLine(const Outcome& o, const std::string& start) {
+  EXPECT_EQ(o.err.rfind(start, 0), 0u) << o.err;
+  EXPECT_EQ(o.err.find('\n'), o.err.size() - 1) << "not one line: " << o.err;
+}
+
+// The picture's size from its PNG header, or 0 x 0.
+std::pair<unsigned, unsigned> PngSize(const fs::path& file) {
+  const std::string head = ReadAll(file).substr(0, 24);
+  if (head.size() < 24 || head.substr(0, 8) != "\x89PNG\r\n\x1a\n") return {0, 0};
+  const auto be32 = [&head](std::size_t at) {
+    unsigned v = 0;
+    for (std::size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<unsigned char>(head[at + i]);
+    return v;
+  };
+  return {be32(16), be32(20)};
+}
+
+#ifdef TESSARY_RENDER_TOOL
+
+std::vector<std::string> Render(const std::string& style, const std::string& size,
+                                const std::string& candidates, const fs::path& out) {
+  return {"--style", style, "--size",       size,       "--tilt", "30",
+          "--timer", "100", "--candidates", candidates, "--out",  out.string()};
+}
+
+// A folder in the scratch area with the output folder "shots", holding an earlier picture or
+// (`earlier` false) nothing.
+struct Target {
+  fs::path dir = Scratch();
+  fs::path shots = dir / "shots";
+  fs::path file = shots / "maze.png";
+  bool earlier;
+  explicit Target(bool withEarlier = true) : earlier(withEarlier) {
+    fs::create_directory(shots);
+    if (earlier) std::ofstream(file, std::ios::binary) << kEarlier;
+  }
+  // The earlier picture as it was, or still no file at all; no temporary file left.
+  void ExpectUntouched() const {
+    if (!earlier) {
+      EXPECT_EQ(Names(shots), std::vector<std::string>{});
+      return;
+    }
+    EXPECT_EQ(Names(shots), std::vector<std::string>{"maze.png"});
+    EXPECT_EQ(ReadAll(file), kEarlier);
+  }
+};
+
+// Too little memory for the picture or the game at the size asked: one line naming what could
+// not be had, never a smaller picture. Address-space limits need a build without sanitizers,
+// whose shadow memory takes the whole address space.
+TEST(ToolOutput, RenderWithTooLittleMemoryFailsWithoutAPicture) {
+#if defined(TESSARY_SANITIZED_BUILD)
+  GTEST_SKIP() << "address-space limits do not work in a sanitizer build";
+#else
+  struct Case {
+    const char* style;
+    rlim_t limitKiB;
+    bool earlier;  // an earlier picture to keep, or no file to leave
+  };
+  // 8192 x 8192 needs a framebuffer of 256 MiB: below it and just above it.
+  for (const Case& c :
+       {Case{"square", 332800, true}, Case{"hex", 332800, false}, Case{"hex", 200000, true},
+        Case{"square", 200000, false}, Case{"square", 100000, true}}) {
+    SCOPED_TRACE(std::string(c.style) + " under " + std::to_string(c.limitKiB) + " KiB");
+    const Target t(c.earlier);
+    RunConditions when;
+    when.addressSpaceBytes = c.limitKiB * 1024;
+    const Outcome o =
+        RunTool(TESSARY_RENDER_TOOL, Render(c.style, "8192x8192", "50", t.file), t.dir, when);
+    EXPECT_EQ(o.code, 1) << o.err;
+    EXPECT_EQ(o.out, "");
+    ExpectOneLine(o, "tessary-render: not enough memory for ");
+    t.ExpectUntouched();
+  }
+#endif
+}
+
+// A file that may not grow beyond 64 KiB: the write fails with the system's reason.
+TEST(ToolOutput, RenderToAFileThatCannotGrowKeepsTheEarlierFile) {
+  for (const bool earlier : {true, false}) {
+    SCOPED_TRACE(earlier ? "over an earlier file" : "a new file");
+    const Target t(earlier);
+    RunConditions when;
+    when.fileSizeBytes = 64 * 1024;
+    const Outcome o =
+        RunTool(TESSARY_RENDER_TOOL, Render("square", "2000x2000", "1", t.file), t.dir, when);
+    EXPECT_EQ(o.code, 1);
+    EXPECT_EQ(o.out, "");
+    ExpectOneLine(o, "tessary-render: cannot write '" + t.file.string() +
+                         "': " + std::strerror(EFBIG) + "\n");
+    t.ExpectUntouched();
+  }
+}
+
+TEST(ToolOutput, RenderStopsAtAFullOrClosedStandardOutput) {
+  for (const char* out : {"/dev/full", "-"}) {
+    SCOPED_TRACE(out);
+    const Target t;
+    RunConditions when;
+    when.stdoutPath = out;
+    const Outcome o =
+        RunTool(TESSARY_RENDER_TOOL, Render("square", "40x30", "1", t.file), t.dir, when);
+    EXPECT_EQ(o.code, 1);
+    const std::string reason = std::strerror(out[0] == '-' ? EBADF : ENOSPC);
+    ExpectOneLine(o, "tessary-render: cannot write the standard output: " + reason + "\n");
+    t.ExpectUntouched();
+  }
+}
+
+// SIGINT or SIGTERM while a large picture is made: the temporary file goes, the earlier file
+// stays, and the tool ends by that signal.
+TEST(ToolOutput, RenderEndedBySignalKeepsTheEarlierFile) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(strsignal(signal));
+    const Target t;
+    bool sent = false;
+    std::optional<std::chrono::steady_clock::time_point> made;
+    RunConditions when;
+    when.whileRunning = [&](pid_t pid) {
+      // The temporary file is made before the work: the signal comes well into the work.
+      if (!made && Names(t.shots).size() == 2) made = std::chrono::steady_clock::now();
+      if (!made || std::chrono::steady_clock::now() - *made < std::chrono::milliseconds(300)) {
+        return true;
+      }
+      ::kill(pid, signal);
+      sent = true;
+      return false;
+    };
+    const Outcome o =
+        RunTool(TESSARY_RENDER_TOOL, Render("square", "8192x8192", "100000", t.file), t.dir, when);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(o.signal, signal) << o.err;
+    t.ExpectUntouched();
+  }
+}
+
+// A target that exists and is not a regular file is refused before any work (a FIFO would
+// block the tool for ever, a device would get the picture).
+TEST(ToolOutput, RenderRefusesATargetThatIsNoRegularFile) {
+  const fs::path dir = Scratch();
+  ASSERT_EQ(::mkfifo((dir / "fifo.png").c_str(), 0644), 0);
+  fs::create_directory(dir / "folder.png");
+  fs::create_symlink(dir / "fifo.png", dir / "link.png");
+  for (const fs::path& target :
+       {dir / "fifo.png", dir / "folder.png", dir / "link.png", fs::path("/dev/null")}) {
+    SCOPED_TRACE(target);
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome o =
+        RunTool(TESSARY_RENDER_TOOL, Render("square", "8192x8192", "1000000", target), dir);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(o.code, 2);
+    ExpectOneLine(o, "tessary-render: --out '" + target.string() + "' is not a regular file\n");
+  }
+  EXPECT_EQ(Names(dir), (std::vector<std::string>{"fifo.png", "folder.png", "link.png",
+                                                  "stderr.txt", "stdout.txt"}));
+  EXPECT_TRUE(fs::is_fifo(dir / "fifo.png"));
+}
+
+// A picture replaces the earlier file whole, at the size asked for, keeping the file's mode;
+// through a link the file it names is replaced and the link stays.
+TEST(ToolOutput, RenderReplacesTheEarlierFileWhole) {
+  for (const bool throughLink : {false, true}) {
+    SCOPED_TRACE(throughLink ? "through a link" : "the file itself");
+    const Target t;
+    fs::permissions(t.file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const fs::path target = throughLink ? t.dir / "link.png" : t.file;
+    if (throughLink) fs::create_symlink(t.file, target);
+    const Outcome o = RunTool(TESSARY_RENDER_TOOL, Render("hex", "301x203", "2", target), t.dir);
+    ASSERT_EQ(o.code, 0) << o.err;
+    EXPECT_EQ(PngSize(t.file), std::make_pair(301u, 203u));
+    EXPECT_EQ(fs::status(t.file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(Names(t.shots), std::vector<std::string>{"maze.png"});
+    EXPECT_EQ(fs::is_symlink(target), throughLink);
+  }
+}
+
+#endif
+
+// tessary-maze: a grid that does not fit in memory, a full or closed standard output, and an
+// output file that may not grow.
+TEST(ToolOutput, MazeReportsMemoryAndOutputFailures) {
+  const std::vector<std::string> big{"grid",   "--style", "square",   "--cols",  "4000",
+                                     "--rows", "1249",    "--digits", "12345678"};
+  struct Case {
+    const char* label;
+    RunConditions when;
+    std::string message;
+  };
+  std::vector<Case> cases;
+#if !defined(TESSARY_SANITIZED_BUILD)
+  cases.push_back({"too little memory", {}, "not enough memory for the grid of 4000 x 1249 cells"});
+  cases.back().when.addressSpaceBytes = 24 * kMiB;
+#endif
+  cases.push_back({"a full standard output",
+                   {},
+                   std::string("cannot write the standard output: ") + std::strerror(ENOSPC)});
+  cases.back().when.stdoutPath = "/dev/full";
+  cases.push_back({"a closed standard output",
+                   {},
+                   std::string("cannot write the standard output: ") + std::strerror(EBADF)});
+  cases.back().when.stdoutPath = "-";
+  cases.push_back({"a file that cannot grow",
+                   {},
+                   std::string("cannot write the standard output: ") + std::strerror(EFBIG)});
+  cases.back().when.fileSizeBytes = 64 * 1024;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const Outcome o = RunTool(TESSARY_MAZE_TOOL, big, Scratch(), c.when);
+    EXPECT_EQ(o.code, 1);
+    ExpectOneLine(o, "tessary-maze: " + c.message + "\n");
+  }
+}
+
+}  // namespace
