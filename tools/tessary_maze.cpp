@@ -25,7 +25,9 @@ constexpr const char* kUsage =
     "       tessary-maze search --style square|hex --cols W --rows H --seed-text T\n"
     "                           (--candidates N | --budget S) [--threads N]\n"
     "       tessary-maze layout --style square|hex --width-tw X --height-tw Y\n"
-    "  --candidates from 1 to 1000000, --budget from 0 to 60 seconds, --threads from 1 to 64\n";
+    "  --candidates from 1 to 1000000, --budget from 0 to 60 seconds, --threads from 1 to 64\n"
+    "  --width-tw, --height-tw: the drawing area in twips (15 a pixel), not the window: the\n"
+    "    window's inner size less the tilt bar's width (240) and the prompt's height (240)\n";
 
 // A bad command line: the message goes to standard error and the tool exits with 2.
 struct UsageError {
@@ -34,11 +36,15 @@ struct UsageError {
 
 using Options = std::map<std::string, std::string>;
 
+// Asked for help after a command: the usage, and nothing else is done.
+struct HelpAsked {};
+
 Options ParseOptions(int argc, char** argv, const std::set<std::string>& allowed,
                      const std::string& command) {
   Options options;
   for (int i = 2; i < argc; ++i) {
     const std::string name = argv[i];
+    if (name == "--help" || name == "-h") throw HelpAsked{};
     if (name.rfind("--", 0) != 0) throw UsageError{"unexpected argument " + Quoted(name)};
     const std::string key = name.substr(2);
     if (!allowed.count(key)) {
@@ -230,6 +236,9 @@ int main(int argc, char** argv) {
       return 0;
     }
     throw UsageError{"unknown command " + Quoted(command) + " (grid, search or layout)"};
+  } catch (const HelpAsked&) {
+    std::fputs(kUsage, stdout);
+    return 0;
   } catch (const UsageError& e) {
     std::cerr << "tessary-maze: " << e.message << "\n";
     return 2;
