@@ -33,6 +33,9 @@ class MainWindow final : public Host {
   bool Start(int showCommand);
   // The message loop; returns the program's exit code.
   int Run();
+  // For tests: the game and the window.
+  const frmTessary& Game() const { return *game_; }
+  HWND Window() const { return window_; }
 
   // --- Host ---
   TwipsScale TwipsPerPixel() const override { return twipsPerPixel_; }
