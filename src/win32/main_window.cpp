@@ -104,8 +104,7 @@ bool MainWindow::Start(int showCommand) {
   ApplyDpi(::GetDpiForWindow(window_));
   CreateControls();
 
-  // The inner size the game starts with; the menu bar lies outside it. A menu bar that wraps
-  // takes more room than the system's sum says, so the height is made good once more.
+  // The inner size the game starts with; the menu bar lies outside it.
   SetInnerSize(ToPixels(kInitialWidthTwips), ToPixels(kInitialHeightTwips), nullptr);
 
   // The display's refresh rate, where it tells one (0 and 1 stand for its default).
@@ -210,10 +209,12 @@ void MainWindow::SetInnerSize(int width, int height, const POINT* topLeft) {
   RECT outer{0, 0, width, height};
   ::AdjustWindowRectExForDpi(&outer, kWindowStyle, TRUE, 0, dpi_);
   ::SetWindowPos(window_, nullptr, x, y, outer.right - outer.left, outer.bottom - outer.top, flags);
+  // A menu bar that wraps takes more room than the system's sum says, and the frame at another
+  // density need not be the sum's either: the size is made good once more.
   RECT inner{};
   ::GetClientRect(window_, &inner);
-  if (inner.bottom != height && inner.bottom > 0) {
-    ::SetWindowPos(window_, nullptr, x, y, outer.right - outer.left,
+  if ((inner.right != width || inner.bottom != height) && inner.right > 0 && inner.bottom > 0) {
+    ::SetWindowPos(window_, nullptr, x, y, outer.right - outer.left + width - inner.right,
                    outer.bottom - outer.top + height - inner.bottom, flags);
   }
 }

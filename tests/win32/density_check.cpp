@@ -45,8 +45,8 @@ bool RunUntilDrawn(MainWindow& window) {
 // The widths of the lines drawn since the log was cleared; -1 when they differ, 0 for none.
 int PenWidth(MainWindow& window) {
   int width = 0;
-  for (const tessary::gdi::Operation& op : window.Dc().Log()) {
-    if (op.kind != tessary::gdi::Operation::Kind::Line) continue;
+  for (const gdi::Operation& op : window.Dc().Log()) {
+    if (op.kind != gdi::Operation::Kind::Line) continue;
     if (width != 0 && op.width != width) return -1;
     width = op.width;
   }

@@ -5,9 +5,20 @@
 set -euo pipefail
 wine=$1 check=$2
 
+command -v Xvfb >/dev/null || { echo "Xvfb is needed (bash scripts/setup.sh)"; exit 1; }
+source "$(dirname "$0")/xvfb.sh"
+
 desktop='HKCU\Control Panel\Desktop'
-restore() { "$wine" reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true; }
-trap restore EXIT
+xvfb_pid=''
+cleanup() {
+  "$wine" reg delete "$desktop" /v LogPixels /f >/dev/null 2>&1 || true
+  wineserver -w
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}
+trap cleanup EXIT
+# Wine's desktop takes the display of the first program of a session (see e2e_test.sh).
+wineserver -w
+start_xvfb 2560x1600  # room for the window at twice its size
 
 failures=0
 # START_DPI NEW_DPI: 1x to 2x, 1.25x to 1.75x, 1.5x back to 1x.
