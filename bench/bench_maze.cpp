@@ -210,9 +210,9 @@ void Score(const Shape& sh, StepStack& stack, ByteGrid& grid, int& pathLength, i
 }
 
 // The time of day, read as the game's rules read it at every check of the budget: the wall
-// clock, its local hour, minute and second, and the fraction of the second. The reentrant
-// local time, as a straight port would call it (std::localtime takes a lock and looks at the
-// time zone's settings at every call, some 40 times the cost).
+// clock, its local hour, minute and second, and the fraction of the second, with the reentrant
+// local time that a straight port calls (std::localtime looks at the time zone's settings again
+// at every call, which costs microseconds a read).
 double Timer() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
