@@ -12,8 +12,8 @@
 
 namespace tessary {
 
-// The handlers a window delivers its events to. The game's window logic is reached through
-// this interface so that the platform layer needs nothing from the app.
+// The handlers a window delivers its events to. The headless host knows the game only through
+// this interface; HeadlessGame (headless_game.h) passes them on to frmTessary.
 class WindowEvents {
  public:
   virtual ~WindowEvents() = default;

@@ -70,8 +70,7 @@ TEST(ResizeFilterTest, MovesBackAndForthKeepTheSizeTheGameLaidOutFor) {
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(filter.Changed(false, SettledSize::OfPixels(959, 569, 15 / 1.75)),
               SizeChange::kRedraw);
-    EXPECT_EQ(filter.Changed(false, SettledSize::OfPixels(959, 569, 15 / 1.75)),
-              SizeChange::kNone);
+    EXPECT_EQ(filter.Changed(false, SettledSize::OfPixels(959, 569, 15 / 1.75)), SizeChange::kNone);
     EXPECT_EQ(filter.Changed(false, SettledSize::OfPixels(685, 406, 12)), SizeChange::kRedraw);
     EXPECT_EQ(filter.Changed(false, At1x(548, 325)), SizeChange::kRedraw);
   }
@@ -85,8 +84,8 @@ TEST(MarkPenTest, TwoDevicePixelsAt1xAndTwiceTheRatioRoundedHalvesUp) {
   const struct {
     double ratio;
     int width;
-  } cases[] = {{1, 2},   {1.25, 3}, {1.5, 3}, {1.75, 4}, {2, 4},   {1.1, 2},
-               {2.25, 5}, {3, 6},   {0.5, 2}, {0, 2},    {-1, 2},  {1e300, 64}};
+  } cases[] = {{1, 2},    {1.25, 3}, {1.5, 3}, {1.75, 4}, {2, 4},  {1.1, 2},
+               {2.25, 5}, {3, 6},    {0.5, 2}, {0, 2},    {-1, 2}, {1e300, 64}};
   for (const auto& c : cases) EXPECT_EQ(MarkPenWidthAt(c.ratio), c.width) << c.ratio;
   EXPECT_EQ(MarkPenWidthAt(std::numeric_limits<double>::quiet_NaN()), 2);
 }

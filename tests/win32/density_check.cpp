@@ -76,8 +76,8 @@ int main(int argc, char** argv) {
         "inner size " + Size(widthTw, heightTw) + " twips");
   const int startPen = PenWidth(window);
   Check(startPen == tessary::MarkPenWidthAt(startDpi / 96.0),
-        "the marks' pen is " + std::to_string(startPen) + " pixels at " +
-            std::to_string(startDpi) + " dpi");
+        "the marks' pen is " + std::to_string(startPen) + " pixels at " + std::to_string(startDpi) +
+            " dpi");
 
   const std::string seed = game.mSeedText;
   const tessary::ByteGrid grid = game.mGrid;
