@@ -5,7 +5,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <iterator>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "maze/candidate_carver.h"
 #include "maze/maze.h"
@@ -20,7 +23,7 @@ using namespace tessary;
 // The baseline: generation written out step by step as the game's rules state it. The
 // generator sums all eight values with seven additions per draw, every carving step tests the
 // grid bounds, positions are (row, column) pairs, and the clock is read through the local time
-// for every candidate.
+// after every candidate.
 namespace baseline {
 
 struct Generator {
@@ -206,14 +209,22 @@ void Score(const Shape& sh, StepStack& stack, ByteGrid& grid, int& pathLength, i
   contacts(y, x);
 }
 
-// The time of day through the local time, at every read.
+// The time of day, read as the game's rules read it at every check of the budget: the wall
+// clock, its local hour, minute and second, and the fraction of the second, with the reentrant
+// local time that a straight port calls (std::localtime looks at the time zone's settings again
+// at every call, which costs microseconds a read).
 double Timer() {
   const auto now = std::chrono::system_clock::now();
   const std::time_t t = std::chrono::system_clock::to_time_t(now);
-  const std::tm* local = std::localtime(&t);
+  std::tm local{};
+#if defined(_WIN32)
+  localtime_s(&local, &t);
+#else
+  localtime_r(&t, &local);
+#endif
   const auto whole = std::chrono::system_clock::from_time_t(t);
   const double fraction = std::chrono::duration<double>(now - whole).count();
-  return local->tm_hour * 3600.0 + local->tm_min * 60.0 + local->tm_sec + fraction;
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
 }
 
 // The search; candidates > 0 runs exactly that many instead of reading the clock.
@@ -411,6 +422,56 @@ bool SameMazes() {
   return true;
 }
 
+// The console's report, and at its end how many times faster the game's code is than the
+// baseline for every size that both ran: the time per carved and scored candidate, and the
+// median number of candidates in 0.25 s on one thread.
+class RatioReporter final : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const std::string& name = run.run_name.function_name;
+      const std::string& args = run.run_name.args;
+      if ((name == "BM_CarveScore" || name == "BM_CarveScoreBaseline") &&
+          run.aggregate_name.empty()) {
+        times_[name + "/" + args] = run.GetAdjustedCPUTime();
+      } else if ((name == "BM_Search" || name == "BM_SearchBaseline") &&
+                 run.aggregate_name == "median") {
+        const auto it = run.counters.find("candidates");
+        if (it != run.counters.end()) candidates_[name + "/" + args] = it->second.value;
+      }
+    }
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    bool any = false;
+    for (std::size_t i = 0; i < std::size(kSizes); ++i) {
+      const std::string k = std::to_string(i);
+      const double carve = Ratio(times_, "BM_CarveScoreBaseline/" + k, "BM_CarveScore/" + k);
+      const double search = Ratio(candidates_, "BM_Search/" + k + "/1", "BM_SearchBaseline/" + k);
+      if (carve == 0 && search == 0) continue;
+      if (!any) std::printf("\nfaster than the baseline, by\n");
+      any = true;
+      std::printf("  %-15s", Label(kSizes[i]).c_str());
+      if (carve > 0) std::printf("  carve and score %5.2fx", carve);
+      if (search > 0) std::printf("  candidates in 0.25 s on one thread (median) %5.2fx", search);
+      std::printf("\n");
+    }
+  }
+
+ private:
+  static double Ratio(const std::map<std::string, double>& values, const std::string& over,
+                      const std::string& under) {
+    const auto a = values.find(over), b = values.find(under);
+    if (a == values.end() || b == values.end() || !(b->second > 0)) return 0;
+    return a->second / b->second;
+  }
+
+  std::map<std::string, double> times_;
+  std::map<std::string, double> candidates_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -418,7 +479,8 @@ int main(int argc, char** argv) {
   std::printf("baseline and search agree on every size\n");
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
 }

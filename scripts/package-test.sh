@@ -11,7 +11,6 @@ bash scripts/setup.sh scdoc dpkg-dev lintian desktop-file-utils appstream
 
 jobs=$(nproc)
 build=build/package
-deb=$build/tessary_2.0.0_amd64.deb
 
 echo "== Debian package"
 # Debian's own compiler and linker flags (hardening included), as its packages are built with.
@@ -23,6 +22,10 @@ export CXXFLAGS LDFLAGS
 # and run the tests already, so packing does not build everything again first.
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTESSARY_WITH_BENCH=OFF \
   -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON
+# The package is named after the project's version in CMakeLists.txt.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || { echo "no project version in $build/CMakeCache.txt"; exit 1; }
+deb=$build/tessary_${version}_amd64.deb
 cmake --build "$build" --parallel "$jobs" --target tessary_install_files tessary_qt_xvfb_test
 rm -f "$deb"
 (cd "$build" && cpack -G DEB)

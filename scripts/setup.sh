@@ -23,6 +23,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo_cmd=()
   if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y "${missing[@]}"
+  # Another program may hold the package manager (on a fresh desktop often the system's own
+  # update service): apt then waits for it, up to ten minutes, and says whom it waits for.
+  apt=(apt-get -o DPkg::Lock::Timeout=600)
+  echo "(if another program is using the package manager, this waits for it, up to 10 minutes)"
+  "${sudo_cmd[@]}" "${apt[@]}" update
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" "${apt[@]}" install -y "${missing[@]}"
 fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets everything up, then builds and runs every test twice: in a normal build and in a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer that stops at the first report; then the
-# maze tests once more with ThreadSanitizer, the page in headless Chromium, and last the Debian
-# package, built, checked, installed, played and purged.
+# maze tests once more with ThreadSanitizer, the page in headless Chromium, the Windows build
+# under Wine, the fuzzers, the Debian package (built, checked, installed, played and purged),
+# and last the formatting of every C++ file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -35,3 +36,5 @@ bash scripts/ci/web.sh build/test
 bash scripts/ci/windows.sh
 bash scripts/ci/fuzz.sh
 bash scripts/package-test.sh
+# Last, so that a formatting slip hides no test's result.
+bash scripts/ci/format.sh

@@ -29,6 +29,8 @@ constexpr const char* kUsage =
     "                           (--candidates N | --budget S) [--threads N]\n"
     "       tessary-maze layout --style square|hex --width-tw X --height-tw Y\n"
     "  --candidates from 1 to 1000000, --budget from 0 to 60 seconds, --threads from 1 to 64\n"
+    "  --width-tw, --height-tw: the drawing area in twips (15 a pixel), not the window: the\n"
+    "    window's inner size less the tilt bar's width (240) and the prompt's height (240)\n"
     "  numbers are decimal digits, --budget with an optional fraction (0.25): no sign,\n"
     "  exponent or blanks; --digits is eight digits, --seed-text any text\n";
 
@@ -54,11 +56,15 @@ auto Needing(const std::string& what, Work&& work) -> decltype(work()) {
 
 using Options = std::map<std::string, std::string>;
 
+// Asked for help after a command: the usage, and nothing else is done.
+struct HelpAsked {};
+
 Options ParseOptions(int argc, char** argv, const std::set<std::string>& allowed,
                      const std::string& command) {
   Options options;
   for (int i = 2; i < argc; ++i) {
     const std::string name = argv[i];
+    if (name == "--help" || name == "-h") throw HelpAsked{};
     if (name.rfind("--", 0) != 0) throw UsageError{"unexpected argument " + Quoted(name)};
     const std::string key = name.substr(2);
     if (!allowed.count(key)) {
@@ -282,6 +288,10 @@ int main(int argc, char** argv) {
     const int code = Run(argc, argv);
     tools::FlushStandardOutput();
     return code;
+  } catch (const HelpAsked&) {
+    WriteOut(kUsage);
+    tools::FlushStandardOutput();
+    return 0;
   } catch (const UsageError& e) {
     std::cerr << "tessary-maze: " << e.message << "\n";
     return 2;

@@ -24,8 +24,11 @@ cmake --build build/web --parallel "$(nproc)"
 echo "== web test"
 driver=build/web/test-driver
 mkdir -p "$driver/work"
-if [ ! -d "$driver/node_modules/puppeteer-core" ]; then
-  npm install --prefix "$driver" --no-save --no-audit --no-fund --loglevel=error puppeteer-core
+# The driver's one dependency at the version that tests/web/package-lock.json pins.
+if ! cmp -s tests/web/package-lock.json "$driver/package-lock.json" ||
+   [ ! -d "$driver/node_modules/puppeteer-core" ]; then
+  cp tests/web/package.json tests/web/package-lock.json "$driver/"
+  npm ci --prefix "$driver" --no-audit --no-fund --loglevel=error
 fi
 cp tests/web/page_test.mjs "$driver/"
 unset NODE_PATH

@@ -74,6 +74,17 @@ void frmTessary::Form_Resize() {
   host_.Refresh();
 }
 
+void frmTessary::Form_DensityChange() {
+  if (mPhase == kPhaseClosing) return;
+  // Minimised or too small, the window shows no maze: it stays as a resize leaves it.
+  if (host_.IsMinimized() || WindowTooSmall()) {
+    Form_Resize();
+    return;
+  }
+  LayoutControls();
+  host_.Refresh();
+}
+
 // The prompt along the bottom of the inner area, full width; the tilt bar at the right above it.
 void frmTessary::LayoutControls() {
   const int innerW = host_.InnerWidthTwips();

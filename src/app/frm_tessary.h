@@ -37,6 +37,9 @@ class frmTessary {
   void Form_Load();
   void Form_Resize();
   void Form_Paint();
+  // The window moved to a screen of another density and kept its size in twips (the front
+  // ends' ResizeFilter tells): the controls are placed again and the same game is drawn anew.
+  void Form_DensityChange();
   void Form_Unload();
   void vsrTilt_Change();
   void vsrTilt_Scroll();

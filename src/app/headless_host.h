@@ -12,8 +12,8 @@
 
 namespace tessary {
 
-// The handlers a window delivers its events to. The game's window logic is reached through
-// this interface so that the platform layer needs nothing from the app.
+// The handlers a window delivers its events to. The headless host knows the game only through
+// this interface; HeadlessGame (headless_game.h) passes them on to frmTessary.
 class WindowEvents {
  public:
   virtual ~WindowEvents() = default;
@@ -64,6 +64,7 @@ class HeadlessHost final : public Host {
 
   // --- Host ---
   double TwipsPerPixel() const override { return twipsPerPixel; }
+  double DevicePixelRatio() const override { return devicePixelRatio; }
   // The framebuffer's size: a window beyond its largest side, or one whose memory could not be
   // had, is measured as the framebuffer it got.
   int InnerWidthPixels() const override { return dc_.Width(); }
@@ -136,6 +137,7 @@ class HeadlessHost final : public Host {
 
   // --- Controls and counters, plain fields. ---
   double twipsPerPixel = 15;
+  double devicePixelRatio = 1;
   std::string decimalSeparator = ".";
   std::string caption;
   std::string promptText;

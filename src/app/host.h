@@ -31,6 +31,14 @@ constexpr int kControlThicknessTwips = 240;  // prompt height, tilt bar width
 constexpr int kInitialWidthTwips = 8220;
 constexpr int kInitialHeightTwips = 4875;
 
+// The marks' pen at a device pixel ratio: two device pixels at 1x; at ratio r, 2r rounded to the
+// nearest whole pixel, halves up (3 at 1.25 and 1.5, 4 at 1.75 and 2), never thinner than 2.
+// A ratio that is no number, or beyond any screen's, is held to the pen's range.
+inline int MarkPenWidthAt(double ratio) {
+  if (!(ratio > 1.0)) return 2;
+  return static_cast<int>(std::floor(std::min(2.0 * ratio, 64.0) + 0.5));
+}
+
 // Everything frmTessary asks of its window goes through this interface; the Qt main window
 // implements it for the player, the headless host for tests and tools. Sizes in twips are
 // pixels times TwipsPerPixel(), rounded to whole twips. Pixels are device pixels, so on a
@@ -57,8 +65,10 @@ class Host {
   // size it measures, so that a window of a given size in twips has it at every density.
   virtual int InnerWidthTwips() const { return ToTwips(InnerWidthPixels()); }
   virtual int InnerHeightTwips() const { return ToTwips(InnerHeightPixels()); }
-  // The width of the marks' pen in device pixels.
-  virtual int MarkPenWidth() const { return 2; }
+  // Device pixels per pixel of 96 dpi: 1, or more on a high-density screen.
+  virtual double DevicePixelRatio() const { return 1.0; }
+  // The width of the marks' pen in device pixels, by the one rule of every front end.
+  int MarkPenWidth() const { return MarkPenWidthAt(DevicePixelRatio()); }
   virtual bool IsMinimized() const = 0;
   virtual void SetCaption(const std::string& caption) = 0;
   virtual void ClearWindow() = 0;  // fills the device context with the background colour

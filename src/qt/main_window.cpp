@@ -207,10 +207,6 @@ QRect MainWindow::ToLogical(const QRect& device) const {
   return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-int MainWindow::MarkPenWidth() const {
-  // Two device pixels at 1x; at ratio r, 2r rounded to the nearest whole pixel, halves up.
-  return std::max(2, static_cast<int>(std::floor(2.0 * ratio_ + 0.5)));
-}
 
 // --- The window ---
 
@@ -417,24 +413,23 @@ void MainWindow::CheckResize() {
   const double ratio = canvas_->devicePixelRatioF();
   // The framebuffer in device pixels, rounded as the window's backing store is.
   const QSize device = DeviceSize(size, ratio);
-  const bool sameTwips = size == reportedSize_ && twipsPerLogical == twipsPerLogical_;
+  const SizeChange change = resizeFilter_.Changed(
+      minimized, {device.width(), device.height(), twipsPerLogical / ratio,
+                  static_cast<double>(size.width()) * twipsPerLogical,
+                  static_cast<double>(size.height()) * twipsPerLogical});
+  if (change == SizeChange::kNone) return;
 
   // Another screen or scale with the same size in twips: the same game, drawn again at the new
-  // resolution, as a paint does.
-  if (reported_ && !minimized && !reportedMinimized_ && sameTwips &&
-      device != QSize(dc_.Width(), dc_.Height())) {
+  // resolution.
+  if (change == SizeChange::kRedraw) {
     ratio_ = ratio;
     dc_.Resize(device.width(), device.height());
     dc_.Clear();
     canvas_->SyncImage();
-    Refresh();
+    game_->Form_DensityChange();
+    Present();
     return;
   }
-  // A maximise brings a state change and a resize; a restore from minimised only the state.
-  // Either way the game hears of it once.
-  if (reported_ && minimized == reportedMinimized_ && (minimized || sameTwips)) return;
-  reported_ = true;
-  reportedMinimized_ = minimized;
   if (!minimized) {
     reportedSize_ = size;
     twipsPerLogical_ = twipsPerLogical;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/frm_tessary.h"
+#include "app/front_end.h"
 #include "maze/maze.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
@@ -48,7 +49,7 @@ class MainWindow final : public QMainWindow, public Host {
   int InnerWidthTwips() const override;
   int InnerHeightTwips() const override;
   bool IsMinimized() const override;
-  int MarkPenWidth() const override;
+  double DevicePixelRatio() const override { return ratio_; }
   void SetCaption(const std::string& caption) override;
   void ClearWindow() override;
   void Refresh() override;
@@ -166,9 +167,8 @@ class MainWindow final : public QMainWindow, public Host {
 
   bool resizeCheckPending_ = false;
   bool exposeWatched_ = false;
-  bool reported_ = false;  // a size has reached Form_Resize
-  bool reportedMinimized_ = false;
-  QSize reportedSize_;
+  ResizeFilter resizeFilter_;
+  QSize reportedSize_;  // the canvas's logical size when the game last heard of a resize
   bool ending_ = false;  // EndProgram or the window closed: no more events reach the game
   int formResizeCount_ = 0;
   int beepCount_ = 0;

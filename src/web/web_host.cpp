@@ -93,15 +93,13 @@ WebHost::WebHost(std::unique_ptr<Clock> clock, SearchLimit searchLimit) : clock_
   ReadPixelRatio();
 }
 
-bool WebHost::ReadPixelRatio() {
+void WebHost::ReadPixelRatio() {
   // Zooming the page or moving it to another screen changes it.
   double ratio = web_device_pixel_ratio();
   if (!(ratio > 0.0)) ratio = 1.0;
-  const bool changed = ratio != devicePixelRatio_;
   devicePixelRatio_ = ratio;
   // 15 twips a pixel at 96 dpi, fewer on a denser screen.
   twipsPerPixel_ = 15.0 / devicePixelRatio_;
-  return changed;
 }
 
 void WebHost::Start() {
@@ -179,18 +177,13 @@ void WebHost::CheckResize(int widthPx, int heightPx) {
   // Resizes and visibility changes are gathered by the script and reach Form_Resize once, when
   // the size or the state has really changed: a hidden page is a minimised window.
   const bool minimized = IsMinimized();
-  const bool ratioChanged = ReadPixelRatio();
+  ReadPixelRatio();
   widthPx = std::max(0, widthPx);
   heightPx = std::max(0, heightPx);
-  if (reported_ && !ratioChanged && minimized == reportedMinimized_ &&
-      (minimized || (widthPx == reportedWidth_ && heightPx == reportedHeight_))) {
-    return;
-  }
-  reported_ = true;
-  reportedMinimized_ = minimized;
+  const SizeChange change =
+      resizeFilter_.Changed(minimized, SettledSize::OfPixels(widthPx, heightPx, twipsPerPixel_));
+  if (change == SizeChange::kNone) return;
   if (!minimized) {
-    reportedWidth_ = widthPx;
-    reportedHeight_ = heightPx;
     ShowDrawn(true);  // what was drawn at the old size
     dc_.Resize(widthPx, heightPx);
     web_resize_canvas(widthPx, heightPx);
@@ -198,7 +191,12 @@ void WebHost::CheckResize(int widthPx, int heightPx) {
     dirtyX1_ = widthPx;
     dirtyY1_ = heightPx;
   }
-  game_->Form_Resize();
+  // A move to a screen of another density keeps the page's size in twips, and the game.
+  if (change == SizeChange::kRedraw) {
+    game_->Form_DensityChange();
+  } else {
+    game_->Form_Resize();
+  }
 }
 
 // --- The window ---

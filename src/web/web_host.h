@@ -8,6 +8,7 @@
 
 #include "about/frm_about.h"
 #include "app/frm_tessary.h"
+#include "app/front_end.h"
 #include "app/host.h"
 #include "maze/maze.h"
 #include "platform/clock.h"
@@ -45,6 +46,7 @@ class WebHost final : public Host {
   // --- Host ---
   // 15 / the device pixel ratio: a fraction on most dense screens.
   double TwipsPerPixel() const override { return twipsPerPixel_; }
+  double DevicePixelRatio() const override { return devicePixelRatio_; }
   int InnerWidthPixels() const override { return dc_.Width(); }
   int InnerHeightPixels() const override { return dc_.Height(); }
   bool IsMinimized() const override;
@@ -83,7 +85,7 @@ class WebHost final : public Host {
   // Collects what was drawn since the last call; shows it now when `now` or when a display
   // frame has passed since it was last shown.
   void ShowDrawn(bool now);
-  bool ReadPixelRatio();  // true when the screen's pixel ratio has changed
+  void ReadPixelRatio();
   double CssPixelsOf(int twips) const;  // twips to CSS pixels on this screen
   int ControlThicknessPixels() const;    // the prompt's height and the bar's width
 
@@ -99,9 +101,7 @@ class WebHost final : public Host {
   std::array<bool, 5> actionEnabled_{true, true, true, true, true};
   std::array<bool, 2> styleChecked_{false, false};
 
-  bool reported_ = false;
-  bool reportedMinimized_ = false;
-  int reportedWidth_ = 0, reportedHeight_ = 0;
+  ResizeFilter resizeFilter_;
   bool ending_ = false;
 
   // The part of the framebuffer drawn and not yet shown, and its copy in the canvas's byte

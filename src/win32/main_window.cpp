@@ -104,21 +104,8 @@ bool MainWindow::Start(int showCommand) {
   ApplyDpi(::GetDpiForWindow(window_));
   CreateControls();
 
-  // The inner size the game starts with; the menu bar lies outside it. A menu bar that wraps
-  // takes more room than the system's sum says, so the height is made good once more.
-  const int width = ToPixels(kInitialWidthTwips);
-  const int height = ToPixels(kInitialHeightTwips);
-  RECT outer{0, 0, width, height};
-  ::AdjustWindowRectExForDpi(&outer, kWindowStyle, TRUE, 0, dpi_);
-  ::SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  RECT inner{};
-  ::GetClientRect(window_, &inner);
-  if (inner.bottom != height && inner.bottom > 0) {
-    ::SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left,
-                   outer.bottom - outer.top + height - inner.bottom,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  }
+  // The inner size the game starts with; the menu bar lies outside it.
+  SetInnerSize(ToPixels(kInitialWidthTwips), ToPixels(kInitialHeightTwips), nullptr);
 
   // The display's refresh rate, where it tells one (0 and 1 stand for its default).
   if (HDC screen = ::GetDC(window_)) {
@@ -213,6 +200,23 @@ void MainWindow::ApplyDpi(UINT dpi) {
   }
   if (font_ != nullptr) ::DeleteObject(font_);
   font_ = font;
+}
+
+void MainWindow::SetInnerSize(int width, int height, const POINT* topLeft) {
+  const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (topLeft == nullptr ? SWP_NOMOVE : 0);
+  const int x = topLeft == nullptr ? 0 : topLeft->x;
+  const int y = topLeft == nullptr ? 0 : topLeft->y;
+  RECT outer{0, 0, width, height};
+  ::AdjustWindowRectExForDpi(&outer, kWindowStyle, TRUE, 0, dpi_);
+  ::SetWindowPos(window_, nullptr, x, y, outer.right - outer.left, outer.bottom - outer.top, flags);
+  // A menu bar that wraps takes more room than the system's sum says, and the frame at another
+  // density need not be the sum's either: the size is made good once more.
+  RECT inner{};
+  ::GetClientRect(window_, &inner);
+  if ((inner.right != width || inner.bottom != height) && inner.right > 0 && inner.bottom > 0) {
+    ::SetWindowPos(window_, nullptr, x, y, outer.right - outer.left + width - inner.right,
+                   outer.bottom - outer.top + height - inner.bottom, flags);
+  }
 }
 
 int MainWindow::ToPixels(int twips) const {
@@ -326,6 +330,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ::SetFocus(focus_ != nullptr && ::IsWindow(focus_) ? focus_ : vsrTilt_);
       return 0;
     case WM_DPICHANGED: {
+      // Another screen: the window keeps its inner size in twips, so the game goes on.
+      RECT inner{};
+      ::GetClientRect(window_, &inner);
+      const double widthTw = inner.right * static_cast<double>(twipsPerPixel_);
+      const double heightTw = inner.bottom * static_cast<double>(twipsPerPixel_);
       ApplyDpi(HIWORD(wParam));
       const int thickness = ToPixels(kControlThicknessTwips);
       RECT r{};
@@ -336,9 +345,17 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ::SetWindowPos(vsrTilt_, nullptr, 0, 0, thickness, r.bottom - r.top,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-      ::SetWindowPos(window_, nullptr, suggested->left, suggested->top,
-                     suggested->right - suggested->left, suggested->bottom - suggested->top,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+      const POINT topLeft{suggested->left, suggested->top};
+      if (::IsIconic(window_) || ::IsZoomed(window_)) {
+        ::SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                       suggested->right - suggested->left, suggested->bottom - suggested->top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+      } else {
+        const double tpp = static_cast<double>(twipsPerPixel_);
+        SetInnerSize(static_cast<int>(std::lround(widthTw / tpp)),
+                     static_cast<int>(std::lround(heightTw / tpp)), &topLeft);
+      }
+      ScheduleResizeCheck();
       return 0;
     }
     case WM_CLOSE:
@@ -443,9 +460,15 @@ void MainWindow::CheckResize() {
   const bool minimized = ::IsIconic(window_) != FALSE;
   RECT inner{};
   ::GetClientRect(window_, &inner);
-  if (!resizeFilter_.Changed(minimized, inner.right, inner.bottom)) return;
+  const SizeChange change = resizeFilter_.Changed(
+      minimized, SettledSize::OfPixels(inner.right, inner.bottom, twipsPerPixel_));
+  if (change == SizeChange::kNone) return;
   if (!minimized) dc_.Resize(inner.right, inner.bottom);
-  game_->Form_Resize();
+  if (change == SizeChange::kRedraw) {
+    game_->Form_DensityChange();
+  } else {
+    game_->Form_Resize();
+  }
   ShowDrawn(false);
 }
 

@@ -33,9 +33,13 @@ class MainWindow final : public Host {
   bool Start(int showCommand);
   // The message loop; returns the program's exit code.
   int Run();
+  // For tests: the game and the window.
+  const frmTessary& Game() const { return *game_; }
+  HWND Window() const { return window_; }
 
   // --- Host ---
   TwipsScale TwipsPerPixel() const override { return twipsPerPixel_; }
+  double DevicePixelRatio() const override { return dpi_ / 96.0; }
   int InnerWidthPixels() const override { return dc_.Width(); }
   int InnerHeightPixels() const override { return dc_.Height(); }
   bool IsMinimized() const override;
@@ -71,6 +75,9 @@ class MainWindow final : public Host {
   void CreateMenus();
   void CreateControls();
   void ApplyDpi(UINT dpi);
+  // Sizes the window so that its inner area, below the menu bar, is width x height pixels;
+  // moves it to topLeft too unless that is null.
+  void SetInnerSize(int width, int height, const POINT* topLeft);
   // Handles one message of a loop: the key preview first, then the window it is for.
   void Deliver(MSG& message);
   // The key preview: true when the game consumed the key.

@@ -137,6 +137,38 @@ try {
     check(countColour(await canvasRgb(), ...YELLOW) > 0, 'a step back draws yellow');
   }
 
+  // A move to a screen of twice the density at the same size in CSS pixels keeps the game: the
+  // walk is drawn again with the denser screen's pen (4 pixels, so about four times the marks'
+  // pixels), and back at 1x the picture is the one before the move.
+  const marks = (rgb) => countColour(rgb, ...GREEN) + countColour(rgb, ...YELLOW);
+  const walked = await canvasRgb();
+  // Headless Chromium's emulated density brings neither the resize nor the change of the
+  // resolution query that a move between screens brings; the test sends the resize itself.
+  const moveTo = async (deviceScaleFactor) => {
+    await setStage(WIDTH, HEIGHT, deviceScaleFactor);
+    await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+    await page.waitForFunction((w) => document.getElementById('canvas').width === w,
+                               { timeout: 10000 }, WIDTH * deviceScaleFactor).catch(() => {});
+  };
+  await moveTo(2);
+  await drawn();
+  const denseWalk = await canvasRgb();
+  const denseSize = await page.$eval('#canvas', (c) => [c.width, c.height]);
+  check(denseSize[0] === 2 * WIDTH && denseSize[1] === 2 * HEIGHT &&
+        marks(denseWalk) > 3 * marks(walked),
+        `at 2x the walk is drawn with the wider pen (${marks(walked)} and ${marks(denseWalk)} pixels)`);
+  await moveTo(1);
+  await drawn();
+  const back = await canvasRgb();
+  // The scene drawn anew at the same tilt is the reference: a new game would have lost the walk.
+  await page.focus('#vsrTilt');
+  await page.keyboard.press('PageDown');
+  await drawn();
+  await page.keyboard.press('PageUp');
+  await drawn();
+  check(back.equals(await canvasRgb()) && marks(back) === marks(walked),
+        `moves to 2x and back keep the game and its walk (${marks(back)} pixels of marks)`);
+
   // Hint (Alt+G, S) draws red and empties the prompt; Clear (Alt+G, C) takes the marks away.
   await menuKeys('g', 's');
   await idle();

@@ -17,19 +17,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The first free display from :93 up.
-for n in $(seq 93 140); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
-  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
-    export DISPLAY=":$n"
-    break
-  fi
-  xvfb_pid=''
-done
-[ -n "$xvfb_pid" ] || { echo "no Xvfb display could be started"; exit 1; }
+source "$(dirname "$0")/xvfb.sh"
+start_xvfb
 
 # How many pixels of one colour (hex RRGGBB) a picture holds.
 count() { convert "$1" -format %c histogram:info:- | awk -v c="#$2" 'toupper($3) == toupper(c) { sub(":", "", $1); n += $1 } END { print n + 0 }'; }
