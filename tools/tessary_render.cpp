@@ -1,7 +1,4 @@
 // tessary-render: plays a game on the headless host and writes the window's picture as a PNG.
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -18,6 +15,7 @@
 #include "app/host.h"
 #include "app/key_codes.h"
 #include "maze/maze.h"
+#include "png_encode.h"
 #include "tool_args.h"
 
 namespace {
@@ -216,16 +214,10 @@ int main(int argc, char** argv) {
   }
   game.RunUntilIdle();
 
-  gdi::DeviceContext& dc = game.host.Dc();
-  const QImage view(reinterpret_cast<const uchar*>(dc.Pixels()), dc.Width(), dc.Height(),
-                    static_cast<qsizetype>(dc.Width()) * 4, QImage::Format_RGB32);
-  QByteArray png;
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  const bool encoded = view.save(&buffer, "PNG");
-  const bool written =
-      encoded && std::fwrite(png.constData(), 1, static_cast<std::size_t>(png.size()), out) ==
-                     static_cast<std::size_t>(png.size());
+  const gdi::DeviceContext& dc = game.host.Dc();
+  std::vector<unsigned char> png;
+  const bool encoded = tessary::tools::EncodePng(dc.Pixels(), dc.Width(), dc.Height(), png);
+  const bool written = encoded && std::fwrite(png.data(), 1, png.size(), out) == png.size();
   if (std::fclose(out) != 0 || !written) {
     std::fprintf(stderr, "tessary-render: cannot write %s\n", Quoted(options.out).c_str());
     return 1;
