@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows game program itself under Wine on a virtual X display: it draws a maze, walks on
-# key presses, opens and closes the About box, and ends through the Game menu's Exit.
-# Usage: e2e_test.sh WINE TESSARY_EXE OUTPUT_FOLDER
+# key presses, opens and closes the About box, and ends through the Game menu's Exit; its
+# controls come from version 6 of the common controls.
+# Usage: e2e_test.sh WINE TESSARY_EXE OUTPUT_FOLDER COMCTL_PROBE_EXE
 set -euo pipefail
-wine=$1 game=$2 out=$3
+wine=$1 game=$2 out=$3 probe=$4
 mkdir -p "$out"
 
 for tool in Xvfb xdotool import convert; do
@@ -77,6 +78,16 @@ done
 [ -n "$finished" ] || { echo "FAIL: the first drawing did not finish"; exit 1; }
 echo "start to finished picture: $(( ($(date +%s%N) - started) / 1000000 )) ms (within one poll)"
 green_at_start=$(count "$picture" $green)
+
+# The manifest's Common-Controls 6 dependency: comctl32 comes from its side-by-side assembly
+# (Wine's DllGetVersion says 5.81 for both versions, so only the module's path tells them apart).
+comctl=$("$wine" "$probe" | tr -d '\r') || { echo "FAIL: no comctl32 in the game: $comctl"; exit 1; }
+echo "comctl32 in the game: $comctl"
+if ! grep -qi '\\winsxs\\[^\\]*common-controls[^\\]*_6\.0\.' <<< "$comctl" ||
+   grep -qi 'system32' <<< "$comctl"; then
+  echo "FAIL: the game did not load version 6 of the common controls"
+  exit 1
+fi
 
 # From the start cell only right and down can be open, and one of them is: walking down and
 # right in turn surely moves (a blocked move only beeps).
