@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The Windows build: cross-compiled with MinGW-w64, every test run under Wine (64-bit) in a
-# fresh prefix inside the build folder; the game program itself on a virtual X display.
+# fresh prefix inside the build folder; the game program itself on a virtual X display. Then
+# the zip, whose tessary-render.exe must make the Linux build's pixels.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/setup.sh g++-mingw-w64-x86-64-posix wine64 wine xvfb xdotool imagemagick \
-  fonts-wqy-microhei
+  fonts-wqy-microhei libz-mingw-w64-dev libstb-dev
 
 jobs=$(nproc)
 build=build/windows
@@ -24,9 +25,19 @@ python3 - "$build"/tessary-*-windows-x86_64.zip <<'PY'
 import sys, zipfile
 names = set(zipfile.ZipFile(sys.argv[1]).namelist())
 top = sys.argv[1].rsplit("/", 1)[-1][:-4] + "/"
-want = {top + n for n in ("tessary.exe", "tessary-maze.exe", "README.txt", "LICENSE.txt")}
+want = {top + n for n in ("tessary.exe", "tessary-maze.exe", "tessary-render.exe", "README.txt",
+                          "LICENSE.txt")}
 missing = want - names
 if missing:
     sys.exit("the zip lacks " + ", ".join(sorted(missing)))
 print("the zip holds", ", ".join(sorted(n[len(top):] for n in names)))
 PY
+
+echo "== the zip's tessary-render.exe against the Linux build's"
+host=build/windows-host
+cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_WERROR=ON -DTESSARY_WITH_QT=OFF \
+  -DTESSARY_WITH_BENCH=OFF > /dev/null
+cmake --build "$host" --parallel "$jobs" --target tessary-render > /dev/null
+bash tests/win32/render_match.sh wine "$build"/tessary-*-windows-x86_64.zip \
+  "$host/tools/tessary-render" "$build/render-match"
+
