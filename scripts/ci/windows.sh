@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The Windows build: cross-compiled with MinGW-w64, every test run under Wine (64-bit) in a
 # fresh prefix inside the build folder; the game program itself on a virtual X display. Then
-# the zip, whose tessary-render.exe must make the Linux build's pixels.
+# the zip and the installer: the zip's tessary-render.exe against the Linux build's pixels, the
+# installer installed, played, upgraded and uninstalled in a fresh prefix.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/setup.sh g++-mingw-w64-x86-64-posix wine64 wine xvfb xdotool imagemagick \
-  fonts-wqy-microhei libz-mingw-w64-dev libstb-dev
+  fonts-wqy-microhei libz-mingw-w64-dev libstb-dev wixl
 
 jobs=$(nproc)
 build=build/windows
@@ -40,4 +41,14 @@ cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_WERROR=ON -DTE
 cmake --build "$host" --parallel "$jobs" --target tessary-render > /dev/null
 bash tests/win32/render_match.sh wine "$build"/tessary-*-windows-x86_64.zip \
   "$host/tools/tessary-render" "$build/render-match"
+
+echo "== Windows installer"
+cmake --build "$build" --target tessary_msi
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+IFS=. read -r major minor patch <<< "$version"
+newer="$major.$minor.$((patch + 1))"
+cmake -DBUILD_DIR="$build" -DVERSION="$newer" \
+  -DOUTPUT="$build/msi-upgrade/tessary-$newer-windows-x86_64.msi" -P cmake/windows/msi.cmake
+bash tests/win32/msi_test.sh wine "$build/tessary-$version-windows-x86_64.msi" "$version" \
+  "$build/msi-upgrade/tessary-$newer-windows-x86_64.msi" "$newer" "$build/msi-test"
 
