@@ -2,11 +2,12 @@
 # The Windows build: cross-compiled with MinGW-w64, every test run under Wine (64-bit) in a
 # fresh prefix inside the build folder; the game program itself on a virtual X display. Then
 # the zip and the installer: the zip's tessary-render.exe against the Linux build's pixels, the
-# installer installed, played, upgraded and uninstalled in a fresh prefix.
+# installer installed, played, upgraded and uninstalled in a fresh prefix, and the README's
+# Windows commands run as they stand.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/setup.sh g++-mingw-w64-x86-64-posix wine64 wine xvfb xdotool imagemagick \
-  fonts-wqy-microhei libz-mingw-w64-dev libstb-dev wixl
+  fonts-wqy-microhei libz-mingw-w64-dev libstb-dev googletest wixl
 
 jobs=$(nproc)
 build=build/windows
@@ -52,3 +53,5 @@ cmake -DBUILD_DIR="$build" -DVERSION="$newer" \
 bash tests/win32/msi_test.sh wine "$build/tessary-$version-windows-x86_64.msi" "$version" \
   "$build/msi-upgrade/tessary-$newer-windows-x86_64.msi" "$newer" "$build/msi-test"
 
+echo "== the README's Windows commands"
+bash tests/win32/readme_test.sh . "$build/readme-test"
