@@ -10,8 +10,8 @@
 
 namespace {
 
-// stb's hook, whose result stb frees with free(). stb asks for level 8; zlib's default level
-// makes files as small as Qt's were, a third faster.
+// stb's hook, whose result stb frees with free(). stb asks for level 8; zlib's default (6)
+// takes a fifth less time on large pictures, for files some 4% larger.
 unsigned char* DeflateWithZlib(const unsigned char* data, int length, int* outLength,
                                int /*stbLevel*/) {
   uLongf size = compressBound(static_cast<uLong>(length));
