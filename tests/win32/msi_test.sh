@@ -21,7 +21,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 state() { python3 "$here/wine_state.py" "$@"; }
 # The registry files are written when the Wine session ends.
 settle() { wineserver -w; }
-unix_path() { winepath -u "$1" 2>/dev/null; }
+# A path on drive C: in the prefix (winepath would start a Wine session of its own each time).
+unix_path() { local path=${1#[Cc]:\\}; echo "$WINEPREFIX/drive_c/${path//\\//}"; }
 folder_of() { unix_path "$("$wine" cmd /c "echo %$1%" | tr -d '\r')"; }
 
 "$wine" wineboot -i >/dev/null 2>&1 || true
