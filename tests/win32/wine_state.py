@@ -88,7 +88,7 @@ def shortcut(path):
     if flags & 0x2:  # link info, with the target's local path
         size, _, _, _, base = struct.unpack_from("<IIIII", data, at)
         start = at + base
-        target = data[start:data.index(b"\0", start)].decode("mbcs" if os.name == "nt" else "cp1252")
+        target = data[start:data.index(b"\0", start)].decode("cp1252")
         at += size
     unicode = bool(flags & 0x80)
     strings = {}
