@@ -56,9 +56,9 @@ set(_packaging ${PROJECT_BINARY_DIR}/packaging)
 if(UNIX)
   find_program(TESSARY_SCDOC scdoc)
 endif()
-set(_man_pages tessary-maze.1)
+set(_man_pages tessary-maze.1 tessary-render.1)
 if(TESSARY_WITH_QT)
-  list(APPEND _man_pages tessary.6 tessary-render.1)
+  list(APPEND _man_pages tessary.6)
 endif()
 if(TESSARY_SCDOC)
   set(_man_outputs)
@@ -91,9 +91,9 @@ endif()
 
 # Everything that `cmake --install` installs, without the tests and benchmarks.
 add_custom_target(tessary_install_files)
-add_dependencies(tessary_install_files tessary-maze)
+add_dependencies(tessary_install_files tessary-maze tessary-render)
 if(TESSARY_WITH_QT)
-  add_dependencies(tessary_install_files tessary tessary-render)
+  add_dependencies(tessary_install_files tessary)
 endif()
 if(TARGET tessary_man)
   add_dependencies(tessary_install_files tessary_man)
@@ -108,10 +108,21 @@ if(WIN32)
   install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_NAME tessary)
-  set(CPACK_PACKAGE_FILE_NAME tessary-${PROJECT_VERSION}-windows-x86_64)
+  set(_windows_package tessary-${PROJECT_VERSION}-windows-x86_64)
+  set(CPACK_PACKAGE_FILE_NAME ${_windows_package})
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   set(CPACK_STRIP_FILES ON)
   include(CPack)
+
+  # The Windows Installer package beside the zip, with the same files (`tessary_msi` target;
+  # Debian's wixl builds it).
+  add_custom_target(tessary_msi
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DVERSION=${PROJECT_VERSION}
+            -DOUTPUT=${PROJECT_BINARY_DIR}/${_windows_package}.msi
+            -P ${PROJECT_SOURCE_DIR}/cmake/windows/msi.cmake
+    COMMENT "Building ${_windows_package}.msi"
+    VERBATIM)
+  add_dependencies(tessary_msi tessary_install_files)
   return()
 endif()
 

@@ -1,7 +1,4 @@
 // tessary-render: plays a game on the headless host and writes the window's picture as a PNG.
-#include <QBuffer>
-#include <QByteArray>
-#include <QImage>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,6 +15,7 @@
 #include "maze/maze.h"
 #include "output_file.h"
 #include "platform/decimal.h"
+#include "png_encode.h"
 #include "tool_args.h"
 #include "tool_output.h"
 
@@ -203,15 +201,6 @@ Options ParseArguments(int argc, char** argv) {
   return options;
 }
 
-// The picture as PNG bytes.
-bool EncodePng(const gdi::DeviceContext& dc, QByteArray& png) {
-  const QImage view(reinterpret_cast<const uchar*>(dc.Pixels()), dc.Width(), dc.Height(),
-                    static_cast<qsizetype>(dc.Width()) * 4, QImage::Format_RGB32);
-  QBuffer buffer(&png);
-  buffer.open(QIODevice::WriteOnly);
-  return view.save(&buffer, "PNG");
-}
-
 std::string SizeText(const Options& options) {
   return std::to_string(options.width) + "x" + std::to_string(options.height);
 }
@@ -249,13 +238,17 @@ void Render(const Options& options, tessary::tools::OutputFile& out) {
   });
   CheckPictureSize(*game, options);
 
-  QByteArray png;
+  std::vector<unsigned char> png;
   bool encoded = false;
   const std::string encoding = "encoding the " + SizeText(options) + " picture as PNG";
-  Needing(encoding, [&] { encoded = EncodePng(game->host.Dc(), png); });
+  Needing(encoding, [&] {
+    const gdi::DeviceContext& dc = game->host.Dc();
+    encoded = tessary::tools::EncodePng(dc.Pixels(), dc.Width(), dc.Height(), png);
+  });
   if (!encoded) throw OutOfMemory{encoding};
-  out.Write(std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+  out.Write(std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
   png.clear();
+  png.shrink_to_fit();
 
   std::printf("prompt=%s\n", game->host.PromptText().c_str());
   std::printf("player=%d,%d\n", game->form.mPlayerRow, game->form.mPlayerCol);

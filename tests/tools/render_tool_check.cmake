@@ -1,5 +1,5 @@
 # Runs tessary-render once and checks its exit code, its output lines and the picture's size.
-#   TOOL    the program
+#   TOOL    the program (and the emulator before it), separated by |
 #   ARGS    its arguments, separated by |
 #   CODE    the expected exit code (default 0)
 #   LINES   the expected standard output lines, separated by | (checked when CODE is 0)
@@ -7,12 +7,13 @@
 if(NOT DEFINED CODE)
   set(CODE 0)
 endif()
+string(REPLACE "|" ";" tool "${TOOL}")
 string(REPLACE "|" ";" arguments "${ARGS}")
 if(DEFINED OUT)
   file(REMOVE "${OUT}")
   list(APPEND arguments --out "${OUT}")
 endif()
-execute_process(COMMAND "${TOOL}" ${arguments} RESULT_VARIABLE result OUTPUT_VARIABLE output
+execute_process(COMMAND ${tool} ${arguments} RESULT_VARIABLE result OUTPUT_VARIABLE output
                 ERROR_VARIABLE errors)
 if(NOT result EQUAL CODE)
   message(FATAL_ERROR "exit code ${result}, expected ${CODE}\n${output}${errors}")

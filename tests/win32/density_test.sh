@@ -6,7 +6,7 @@ set -euo pipefail
 wine=$1 check=$2
 
 command -v Xvfb >/dev/null || { echo "Xvfb is needed (bash scripts/setup.sh)"; exit 1; }
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/x_display.sh"
 
 desktop='HKCU\Control Panel\Desktop'
 xvfb_pid=''

@@ -1,31 +1,24 @@
 #!/usr/bin/env bash
 # The Windows game program itself under Wine on a virtual X display: it draws a maze, walks on
-# key presses, opens and closes the About box, and ends through the Game menu's Exit.
-# Usage: e2e_test.sh WINE TESSARY_EXE OUTPUT_FOLDER
+# key presses, opens and closes the About box, and ends through the Game menu's Exit; its
+# controls come from version 6 of the common controls.
+# Usage: e2e_test.sh WINE TESSARY_EXE OUTPUT_FOLDER COMCTL_PROBE_EXE
 set -euo pipefail
-wine=$1 game=$2 out=$3
+wine=$1 game=$2 out=$3 probe=$4
 mkdir -p "$out"
 
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "$tool is needed (bash scripts/setup.sh)"; exit 1; }
-done
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=x_display.sh
+source "$here/x_display.sh"
 
-xvfb_pid='' game_pid=''
+game_pid=''
 cleanup() {
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then kill "$game_pid" || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  stop_xvfb
 }
 trap cleanup EXIT
-
-source "$(dirname "$0")/xvfb.sh"
 start_xvfb
-
-# How many pixels of one colour (hex RRGGBB) a picture holds.
-count() { convert "$1" -format %c histogram:info:- | awk -v c="#$2" 'toupper($3) == toupper(c) { sub(":", "", $1); n += $1 } END { print n + 0 }'; }
-shot() { import -window "$1" "$2" 2>/dev/null; }
-window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
-
-floor=767676 wall_top=ECECEC green=00FF00
+floor=$maze_floor wall_top=$maze_wall_top green=$maze_green
 
 # Wine's desktop takes the display of the first program of a session: the tests before ran
 # without one, so this one waits until their session has ended and starts its own.
@@ -34,38 +27,22 @@ wineserver -w
 started=$(date +%s%N)
 "$wine" "$game" &
 game_pid=$!
-
-window=''
-for _ in $(seq 1 300); do
-  window=$(window_named '^Tessary$')
-  [ -n "$window" ] && break
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$window" ]; then
-  code=0
-  kill -0 "$game_pid" 2>/dev/null || { wait "$game_pid" || code=$?; echo "the game ended with $code"; }
-  echo "FAIL: the game window did not appear"
-  exit 1
-fi
-
 # The drawing is finished when the player's green mark (the last thing drawn) is in the
 # picture with floor and wall tops, and the picture holds still.
-picture="$out/start.png" previous="$out/previous.png" finished=''
-rm -f "$previous"
-for _ in $(seq 1 200); do
-  if shot "$window" "$picture" && [ -f "$previous" ] && cmp -s "$picture" "$previous" &&
-     [ "$(count "$picture" $floor)" -gt 1000 ] && [ "$(count "$picture" $wall_top)" -gt 1000 ] &&
-     [ "$(count "$picture" $green)" -gt 0 ]; then
-    finished=1
-    break
-  fi
-  [ -f "$picture" ] && cp "$picture" "$previous"
-  sleep 0.2
-done
-[ -n "$finished" ] || { echo "FAIL: the first drawing did not finish"; exit 1; }
+picture="$out/start.png"
+window=$(await_maze "$game_pid" "$picture") || exit 1
 echo "start to finished picture: $(( ($(date +%s%N) - started) / 1000000 )) ms (within one poll)"
 green_at_start=$(count "$picture" $green)
+
+# The manifest's Common-Controls 6 dependency: comctl32 comes from its side-by-side assembly
+# (Wine's DllGetVersion says 5.81 for both versions, so only the module's path tells them apart).
+comctl=$("$wine" "$probe" | tr -d '\r') || { echo "FAIL: no comctl32 in the game: $comctl"; exit 1; }
+echo "comctl32 in the game: $comctl"
+if ! grep -qi '\\winsxs\\[^\\]*common-controls[^\\]*_6\.0\.' <<< "$comctl" ||
+   grep -qi 'system32' <<< "$comctl"; then
+  echo "FAIL: the game did not load version 6 of the common controls"
+  exit 1
+fi
 
 # From the start cell only right and down can be open, and one of them is: walking down and
 # right in turn surely moves (a blocked move only beeps).
@@ -103,5 +80,4 @@ if kill -0 "$game_pid" 2>/dev/null; then echo "FAIL: the game did not end after 
 wait "$game_pid" || code=$?
 game_pid=''
 [ "$code" -eq 0 ] || { echo "FAIL: exit code $code"; exit 1; }
-rm -f "$previous"
 echo "walked, About opened and closed, Exit with code 0"

@@ -1,0 +1,32 @@
+# Builds the Windows Installer package from a Windows build folder:
+#   cmake -DBUILD_DIR=build/windows -DVERSION=2.0.0 -DOUTPUT=tessary.msi -P cmake/windows/msi.cmake
+# It installs the build, stripped, into BUILD_DIR/packaging/msi/files (what the zip holds) and
+# runs wixl over tessary.wxs there. The tessary_msi target passes the project's version; a test
+# may pass a higher one to make an upgrade.
+foreach(var BUILD_DIR VERSION OUTPUT)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "msi.cmake needs -D${var}=...")
+  endif()
+endforeach()
+find_program(TESSARY_WIXL wixl)
+if(NOT TESSARY_WIXL)
+  message(FATAL_ERROR "wixl not found (apt-get install wixl)")
+endif()
+get_filename_component(OUTPUT "${OUTPUT}" ABSOLUTE)
+get_filename_component(BUILD_DIR "${BUILD_DIR}" ABSOLUTE)
+get_filename_component(output_dir "${OUTPUT}" DIRECTORY)
+file(MAKE_DIRECTORY "${output_dir}")
+file(REMOVE "${OUTPUT}")
+set(work "${BUILD_DIR}/packaging/msi")
+file(REMOVE_RECURSE "${work}")
+execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${work}/files" --strip
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+file(COPY_FILE "${CMAKE_CURRENT_LIST_DIR}/../../share/icons/tessary.ico" "${work}/tessary.ico")
+execute_process(COMMAND "${TESSARY_WIXL}" -a x64 -D "Version=${VERSION}" -D StageDir=files
+                        -D Icon=tessary.ico -o "${OUTPUT}" "${CMAKE_CURRENT_LIST_DIR}/tessary.wxs"
+                WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
+# wixl can report success without having written the file.
+if(NOT EXISTS "${OUTPUT}")
+  message(FATAL_ERROR "wixl wrote no ${OUTPUT}")
+endif()
+message(STATUS "Wrote ${OUTPUT}")
