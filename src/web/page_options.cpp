@@ -1,4 +1,4 @@
-// The page's query: timer and candidates, bounded, everything else ignored.
+// The page's query: timer and candidates, bounded, refused as a whole when either is wrong.
 #include "web/page_options.h"
 
 #include <charconv>
@@ -7,11 +7,10 @@
 #include <string>
 
 namespace tessary::web {
-namespace {
 
-std::optional<double> ParseTimer(std::string_view text) {
+std::optional<double> ParseTimerValue(std::string_view text) {
   // What tessary-render's --timer takes: the whole text as strtod reads it, finite, in range.
-  if (text.empty()) return {};
+  if (text.empty() || text.size() > kMaxValueLength) return {};
   const std::string copy(text);
   char* end = nullptr;
   const double value = std::strtod(copy.c_str(), &end);
@@ -20,33 +19,54 @@ std::optional<double> ParseTimer(std::string_view text) {
   return value;
 }
 
-std::optional<long long> ParseCandidates(std::string_view text) {
+std::optional<long long> ParseCandidatesValue(std::string_view text) {
+  if (text.empty() || text.size() > kMaxValueLength) return {};
   long long value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
-  if (value < 1 || value > kMaxCandidates) return {};
+  if (error != std::errc() || end != text.data() + text.size()) return {};
+  if (value < 1 || value > kMaxPageCandidates) return {};
   return value;
+}
+
+namespace {
+
+std::string Shown(std::string_view name, std::string_view value) {
+  std::string out(name);
+  out += '=';
+  if (value.size() > kMaxValueLength) {
+    out.append(value.substr(0, kMaxValueLength));
+    out += "...";
+  } else {
+    out.append(value);
+  }
+  return out;
 }
 
 }  // namespace
 
-PageOptions ParsePageQuery(std::string_view query) {
+PageOptions ReadPageOptions(QueryValue timer, QueryValue candidates) {
   PageOptions options;
-  if (!query.empty() && query.front() == '?') query.remove_prefix(1);
-  while (!query.empty()) {
-    const std::size_t amp = query.find('&');
-    const std::string_view pair = query.substr(0, amp);
-    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-    const std::size_t eq = pair.find('=');
-    if (eq == std::string_view::npos) continue;
-    const std::string_view name = pair.substr(0, eq);
-    const std::string_view value = pair.substr(eq + 1);
-    if (name == "timer") {
-      if (const auto v = ParseTimer(value)) options.timer = v;
-    } else if (name == "candidates") {
-      if (const auto v = ParseCandidates(value)) options.candidates = v;
-    }
+  std::string given;
+  if (timer) given = Shown("timer", *timer);
+  if (candidates) given += (given.empty() ? "" : "&") + Shown("candidates", *candidates);
+
+  std::string why;
+  const std::optional<double> t = timer ? ParseTimerValue(*timer) : std::nullopt;
+  const std::optional<long long> n = candidates ? ParseCandidatesValue(*candidates) : std::nullopt;
+  if (timer && !t) {
+    why = "timer is a number of seconds from 0 up to 86400 (not included)";
+  } else if (candidates && !n) {
+    why = "candidates is a whole number from 1 to " + std::to_string(kMaxPageCandidates);
+  } else if (timer && !candidates) {
+    why = "a timer needs candidates (a whole number from 1 to " +
+          std::to_string(kMaxPageCandidates) + ")";
   }
+  if (!why.empty()) {
+    options.refused = "query " + given + " refused: " + why;
+    return options;
+  }
+  options.timer = t;
+  options.candidates = n;
   return options;
 }
 
