@@ -402,13 +402,24 @@ async function routeOf(p, hex) {
 }
 
 // A swipe on the canvas: a finger down in the middle, moved by (dx, dy) CSS pixels, held for
-// holdMs, lifted.
+// holdMs, lifted. The page hears the touches in order, so swipes need not wait for the game.
 async function swipe(p, dx, dy, holdMs = 0) {
   const [x, y] = centreOf(await boxOn(p, '#canvas'));
   await p.touchscreen.touchStart(x, y);
-  for (let i = 1; i <= 4; i++) await p.touchscreen.touchMove(x + dx * i / 4, y + dy * i / 4);
+  for (let i = 1; i <= 2; i++) await p.touchscreen.touchMove(x + dx * i / 2, y + dy * i / 2);
   if (holdMs) await new Promise((resolve) => setTimeout(resolve, holdMs));
   await p.touchscreen.touchEnd();
+}
+// Many swipes, each as a touch that starts, moves and ends, sent straight to the browser.
+async function swipes(p, moves) {
+  const [x, y] = centreOf(await boxOn(p, '#canvas'));
+  const cdp = await p.createCDPSession();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  for (const [dx, dy] of moves) {
+    await Promise.all([touch('touchStart', [{ x, y }]), touch('touchMove', [{ x: x + dx, y: y + dy }]),
+                       touch('touchEnd', [])]);
+  }
+  await cdp.detach();
   await idleOn(p);
 }
 // Where each key's neighbour lies on the screen, roughly: a swipe of 60 CSS pixels that way.
@@ -438,6 +449,7 @@ for (const [w, h, dpr] of [[390, 844, 3], [1024, 768, 2]]) {
     // Inside the dead zone nothing moves.
     const before = await canvasRgbOf(p);
     await swipe(p, 0, 12);
+    await idleOn(p);
     check((await canvasRgbOf(p)).equals(before), `${where}: a swipe inside the dead zone moves nothing`);
 
     for (const hex of [false, true]) {
@@ -460,18 +472,20 @@ for (const [w, h, dpr] of [[390, 844, 3], [1024, 768, 2]]) {
       // A finger held after a swipe walks on: along a straight stretch, further than one swipe.
       if (!hex && route[0] === route[1]) {
         await swipe(p, ...SWIPES[route[0]]);
+        await idleOn(p);
         const one = countColour(await canvasRgbOf(p), ...GREEN);
         await tap(p, '.menu[data-access="g"] > .title');
         await tap(p, '[data-action="2"]');  // Clear
         await drawnOn(p);
         await swipe(p, ...SWIPES[route[0]], 1000);
+        await idleOn(p);
         const held = countColour(await canvasRgbOf(p), ...GREEN);
         check(held > one, `${where}: holding after a swipe walks on (${one} -> ${held} green pixels)`);
         await tap(p, '.menu[data-access="g"] > .title');
         await tap(p, '[data-action="2"]');
         await drawnOn(p);
       }
-      for (const key of route) await swipe(p, ...SWIPES[key]);
+      await swipes(p, route.map((key) => SWIPES[key]));
       check(await promptOf(p) === '祝贺走出迷宫！',
             `${where}: ${style} maze walked out by ${route.length} swipes (${await promptOf(p)})`);
     }
