@@ -123,6 +123,7 @@ void WebHost::Start() {
 void WebHost::RunEvents() {
   if (ending_) return;
   lastTurnMs_ = emscripten_get_now();  // the browser has just had its turn
+  shownMs_ = lastTurnMs_;
   DeliverQueued();
   ShowDrawn(true);
 }
@@ -242,10 +243,12 @@ void WebHost::Refresh() {
 
 void WebHost::DoEvents() {
   if (ending_) return;
-  ShowDrawn(false);
   // A turn of the browser costs a round trip through its event loop: take one only when 8 ms
-  // of work have passed since the last, so that new input waits at most about that long.
+  // of work have passed since the last, so that new input waits at most about that long. The
+  // browser shows a picture only in its turns: what was drawn goes onto the canvas just before
+  // one, if a display frame has passed since it last did.
   if (emscripten_get_now() - lastTurnMs_ >= kTurnAfterMs) {
+    ShowDrawn(false);
     web_yield();
     lastTurnMs_ = emscripten_get_now();
   }
@@ -266,10 +269,13 @@ void WebHost::ShowDrawn(bool now) {
   dirtyX0_ = std::max(dirtyX0_, 0), dirtyY0_ = std::max(dirtyY0_, 0);
   dirtyX1_ = std::min(dirtyX1_, dc_.Width()), dirtyY1_ = std::min(dirtyY1_, dc_.Height());
   if (dirtyX1_ <= dirtyX0_ || dirtyY1_ <= dirtyY0_) return;
-  if (!now && web_frame_due() == 0) return;
+  // During a drawing: once a display frame, and not before the drawing has run a frame's time
+  // (a whole redraw of 20 ms shows once, at its end, instead of once half-drawn as well).
+  if (!now && (web_frame_due() == 0 || emscripten_get_now() - shownMs_ < kFrameMs)) return;
 
   web_put(dc_.Pixels(), dc_.Width(), dc_.Height(), dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_,
           dirtyY1_ - dirtyY0_);
+  shownMs_ = emscripten_get_now();
   dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
 }
 

@@ -84,7 +84,7 @@ class WebHost final : public Host {
   void Deliver(PageEvent kind, int a, int b);
   void CheckResize(int widthPx, int heightPx);
   // Collects what was drawn since the last call; shows it now when `now` or when a display
-  // frame has passed since it was last shown.
+  // frame has passed since it was last shown and since the events began.
   void ShowDrawn(bool now);
   bool ReadPixelRatio();  // true when the screen's pixel ratio has changed
   double CssPixelsOf(int twips) const;  // twips to CSS pixels on this screen
@@ -93,6 +93,7 @@ class WebHost final : public Host {
   // The yield goes back to the browser only when this much work has been done since the
   // browser last had a turn; otherwise it delivers the events already queued.
   static constexpr double kTurnAfterMs = 8.0;
+  static constexpr double kFrameMs = 1000.0 / 60;  // a display frame
 
   std::unique_ptr<Clock> clock_;
   gdi::DeviceContext dc_;
@@ -111,6 +112,7 @@ class WebHost final : public Host {
   int reportedWidth_ = 0, reportedHeight_ = 0;
   bool ending_ = false;
   double lastTurnMs_ = 0.0;  // when the browser last had a turn
+  double shownMs_ = 0.0;     // when the canvas last got a picture, or the events began
   int swipeKey_ = 0;         // the walking key of the swipe under way, for its repeats
 
   // The part of the framebuffer drawn and not yet shown.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "events_fixture.h"
@@ -74,8 +75,8 @@ std::vector<Vec> DrawnNeighbours(frmTessary& f) {
 Vec Between(Vec a, Vec b, double t) {
   const double from = std::atan2(a.y, a.x);
   double turn = std::atan2(b.y, b.x) - from;
-  while (turn > M_PI) turn -= 2 * M_PI;
-  while (turn < -M_PI) turn += 2 * M_PI;
+  while (turn > std::numbers::pi) turn -= 2 * std::numbers::pi;
+  while (turn < -std::numbers::pi) turn += 2 * std::numbers::pi;
   const double angle = from + t * turn;
   return {100 * std::cos(angle), 100 * std::sin(angle)};
 }

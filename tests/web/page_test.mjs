@@ -540,6 +540,17 @@ try {
       if (b.aggregate_name === 'median') native[b.name.startsWith('BM_Hex') ? 'hex' : 'square'] = b.real_time;
     }
   }
+  await p.evaluate(() => {
+    // The moment the game goes idle, and how often it puts a picture on the canvas.
+    let busy = tessaryPage.busy;
+    Object.defineProperty(tessaryPage, 'busy', {
+      get() { return busy; },
+      set(v) { busy = v; if (!v) tessaryPage.lastIdle = performance.now(); },
+    });
+    const put = tessaryPage.put;
+    tessaryPage.puts = 0;
+    tessaryPage.put = function (...a) { this.puts++; return put.apply(this, a); };
+  });
   for (const [style, item] of [['square', 1], ['hex', 0]]) {
     await p.evaluate((s) => tessaryPage.post(5, s), item);
     await drawnOn(p);
@@ -547,11 +558,14 @@ try {
     for (let i = 0; i < 15; i++) {
       // A finished tilt change at the same value: a whole redraw of the same maze.
       runs.push(await p.evaluate(() => new Promise((resolve) => {
-        const page = tessaryPage, turns = page.turns, t0 = performance.now();
+        const page = tessaryPage, turns = page.turns, puts = page.puts, t0 = performance.now();
         page.post(2, 45);
         const poll = () => {
-          if (!page.busy && page.queue.length === 0) resolve({ ms: performance.now() - t0, turns: page.turns - turns });
-          else setTimeout(poll, 0);
+          if (!page.busy && page.queue.length === 0) {
+            resolve({ ms: page.lastIdle - t0, turns: page.turns - turns, puts: page.puts - puts });
+          } else {
+            setTimeout(poll, 0);
+          }
         };
         poll();
       })));
@@ -560,7 +574,7 @@ try {
     const median = ms[ms.length >> 1];
     const over = runs.filter((r) => r.turns > r.ms / 8 + 2);
     check(over.length === 0, `${style}: at most one return to the browser per 8 ms of a drawing, plus 2 ` +
-          `(turns ${runs.map((r) => r.turns).join(',')})`);
+          `(turns ${runs.map((r) => r.turns).join(',')}; puts ${runs.map((r) => r.puts).join(',')})`);
     const nat = native[style];
     console.log(`     ${style} 1920x1080 redraw: page median ${median.toFixed(1)} ms (${ms[0].toFixed(1)}-` +
                 `${ms[ms.length - 1].toFixed(1)}), native median ${nat ? nat.toFixed(1) + ' ms' : 'not measured'}` +
