@@ -532,12 +532,15 @@ try {
   const bar = await p.$eval('#menubar', (e) => e.getBoundingClientRect().height);
   await p.setViewport({ width: 1920, height: 1080 + Math.round(bar) });
   await drawnOn(p);
-  const native = {};
+  // The native figure: the median of 15 repetitions of the scene benchmark, and their range.
+  const native = {}, nativeRuns = { square: [], hex: [] };
   if (benchScene && fs.existsSync(benchScene)) {
     const r = spawnSync(benchScene, ['--benchmark_filter=Scene/1920/1080', '--benchmark_repetitions=15',
                                      '--benchmark_min_time=0.05', '--benchmark_format=json'], { encoding: 'utf8' });
     for (const b of JSON.parse(r.stdout).benchmarks) {
-      if (b.aggregate_name === 'median') native[b.name.startsWith('BM_Hex') ? 'hex' : 'square'] = b.real_time;
+      const style = b.name.startsWith('BM_Hex') ? 'hex' : 'square';
+      if (b.aggregate_name === 'median') native[style] = b.real_time;
+      if (b.run_type === 'iteration') nativeRuns[style].push(b.real_time);
     }
   }
   await p.evaluate(() => {
@@ -576,9 +579,10 @@ try {
     check(over.length === 0, `${style}: at most one return to the browser per 8 ms of a drawing, plus 2 ` +
           `(turns ${runs.map((r) => r.turns).join(',')}; puts ${runs.map((r) => r.puts).join(',')})`);
     const nat = native[style];
-    console.log(`     ${style} 1920x1080 redraw: page median ${median.toFixed(1)} ms (${ms[0].toFixed(1)}-` +
-                `${ms[ms.length - 1].toFixed(1)}), native median ${nat ? nat.toFixed(1) + ' ms' : 'not measured'}` +
-                (nat ? `, ratio ${(median / nat).toFixed(2)}` : ''));
+    const range = (v) => `${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)}`;
+    console.log(`     ${style} 1920x1080 redraw: page median ${median.toFixed(1)} ms (${range(ms)}), native ` +
+                (nat ? `median ${nat.toFixed(1)} ms (${range(nativeRuns[style])}), ratio ${(median / nat).toFixed(2)}`
+                     : 'not measured'));
   }
   await p.close();
 } catch (error) {
