@@ -10,9 +10,9 @@ command -v node >/dev/null || extra+=(nodejs)
 command -v npm >/dev/null || extra+=(npm)
 bash scripts/setup.sh "${extra[@]}"
 
-if [ ! -x "$native/tools/tessary-render" ]; then
+if [ ! -x "$native/tools/tessary-render" ] || [ ! -x "$native/tools/tessary-maze" ]; then
   cmake -S . -B "$native" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build "$native" --parallel "$(nproc)" --target tessary-render
+  cmake --build "$native" --parallel "$(nproc)" --target tessary-render tessary-maze
 fi
 
 # Debian's emscripten finds its own modules there when node is not Debian's.
@@ -32,5 +32,6 @@ if ! cmp -s tests/web/package-lock.json "$driver/package-lock.json" ||
 fi
 cp tests/web/page_test.mjs "$driver/"
 unset NODE_PATH
-node "$driver/page_test.mjs" build/web/page "$native/tools/tessary-render" "$(command -v chromium)" \
-  "$driver/work"
+# The native drawing of the same scene, for the redraw's figures, when the build has it.
+node "$driver/page_test.mjs" build/web/page "$native/tools/tessary-render" "$native/tools/tessary-maze" \
+  "$(command -v chromium)" "$driver/work" "$native/bench/tessary_bench_scene"

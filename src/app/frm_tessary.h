@@ -95,6 +95,7 @@ class frmTessary {
   Projection CurrentProjection() const;
   Surface CurrentSurface();  // reads the base line from the window now
   bool HexStyle() const;     // Style item 0 checked
+  bool MazeIsHex() const { return mGridHex; }  // the maze on hand, which the keys walk
 
   // How deeply chain loops are nested now, and the deepest they have been; for tests.
   int StepDepth() const { return depth_; }

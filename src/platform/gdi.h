@@ -26,8 +26,12 @@ constexpr int GetGValue(COLORREF c) { return static_cast<int>((c >> 8) & 0xFF); 
 constexpr int GetBValue(COLORREF c) { return static_cast<int>((c >> 16) & 0xFF); }
 
 constexpr Pixel ToPixel(COLORREF rgb) {
+#if defined(TESSARY_PIXELS_RGBA)
+  return 0xFF000000u | (rgb & 0x00FFFFFFu);
+#else
   return 0xFF000000u | (static_cast<Pixel>(GetRValue(rgb)) << 16) |
          (static_cast<Pixel>(GetGValue(rgb)) << 8) | static_cast<Pixel>(GetBValue(rgb));
+#endif
 }
 
 // A box of pixels: its top-left corner and its size.

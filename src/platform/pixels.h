@@ -5,7 +5,9 @@
 
 namespace gdi {
 
-// One framebuffer pixel: 0xFFRRGGBB, the layout of QImage::Format_RGB32.
+// One framebuffer pixel: 0xFFRRGGBB, the layout of QImage::Format_RGB32. A build for a web page
+// (TESSARY_PIXELS_RGBA) keeps 0xFFBBGGRR instead, whose bytes in memory are the R, G, B, A
+// that a canvas takes, so that the page shows the framebuffer without converting it.
 using Pixel = std::uint32_t;
 
 // A pixel position in the framebuffer.

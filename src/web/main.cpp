@@ -1,5 +1,6 @@
 // The page's program: the game starts when the script calls tessary_start, and every event
 // reaches it through tessary_run_events or, for a key while nothing runs, tessary_key.
+#include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
 #include <memory>
@@ -13,14 +14,23 @@ namespace {
 
 std::unique_ptr<tessary::web::WebHost> host;
 
+EM_JS(void, web_warn, (const char* text), { console.warn(UTF8ToString(text)); });
+
 }  // namespace
 
 extern "C" {
 
-// query: the page address's query; separator: the browser locale's decimal separator.
-EMSCRIPTEN_KEEPALIVE void tessary_start(const char* query, const char* separator) {
+// timer, candidates: the values of the address's query, cut by the script to at most one
+// character more than a valid value can have, each with whether it was there at all;
+// separator: the browser locale's decimal separator.
+EMSCRIPTEN_KEEPALIVE void tessary_start(const char* timer, int hasTimer, const char* candidates,
+                                        int hasCandidates, const char* separator) {
   if (host) return;
-  const tessary::web::PageOptions options = tessary::web::ParsePageQuery(query);
+  using tessary::web::QueryValue;
+  const tessary::web::PageOptions options =
+      tessary::web::ReadPageOptions(hasTimer != 0 ? QueryValue(timer) : QueryValue(),
+                                    hasCandidates != 0 ? QueryValue(candidates) : QueryValue());
+  if (!options.refused.empty()) web_warn(options.refused.c_str());
   std::unique_ptr<tessary::Clock> clock;
   if (options.timer) {
     clock = std::make_unique<tessary::FakeClock>(*options.timer);
@@ -42,6 +52,9 @@ EMSCRIPTEN_KEEPALIVE void tessary_run_events() {
 EMSCRIPTEN_KEEPALIVE int tessary_key(int keyCode, int shift) {
   return host && host->KeyNow(keyCode, shift) ? 1 : 0;
 }
+
+// The page is hidden for good or reloaded (pagehide): 1 when the game is now closing.
+EMSCRIPTEN_KEEPALIVE int tessary_unload() { return host && host->Unload() ? 1 : 0; }
 
 }  // extern "C"
 

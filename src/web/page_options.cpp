@@ -1,43 +1,66 @@
-// The page's query: timer and candidates, bounded, everything else ignored.
+// The page's query: timer and candidates, bounded, refused as a whole when either is wrong.
 #include "web/page_options.h"
+
+#include <string>
 
 #include "platform/decimal.h"
 
 namespace tessary::web {
-namespace {
 
-std::optional<double> ParseTimer(std::string_view text) {
-  // The tools' number grammar: digits with an optional fraction, in range.
+std::optional<double> ParseTimerValue(std::string_view text) {
+  // tessary-render's --timer grammar: decimal digits with an optional fraction, in range.
+  if (text.size() > kMaxValueLength) return {};
   const std::optional<double> value = ParseDecimalNumber(text);
   if (!value || *value < 0.0 || *value >= kMaxTimerSeconds) return {};
   return value;
 }
 
-std::optional<long long> ParseCandidates(std::string_view text) {
+std::optional<long long> ParseCandidatesValue(std::string_view text) {
+  if (text.size() > kMaxValueLength) return {};
   const std::optional<long long> value = ParseWholeNumber(text);
-  if (!value || *value < 1 || *value > kMaxCandidates) return {};
+  if (!value || *value < 1 || *value > kMaxPageCandidates) return {};
   return value;
+}
+
+namespace {
+
+std::string Shown(std::string_view name, std::string_view value) {
+  std::string out(name);
+  out += '=';
+  if (value.size() > kMaxValueLength) {
+    out.append(value.substr(0, kMaxValueLength));
+    out += "...";
+  } else {
+    out.append(value);
+  }
+  return out;
 }
 
 }  // namespace
 
-PageOptions ParsePageQuery(std::string_view query) {
+PageOptions ReadPageOptions(QueryValue timer, QueryValue candidates) {
   PageOptions options;
-  if (!query.empty() && query.front() == '?') query.remove_prefix(1);
-  while (!query.empty()) {
-    const std::size_t amp = query.find('&');
-    const std::string_view pair = query.substr(0, amp);
-    query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-    const std::size_t eq = pair.find('=');
-    if (eq == std::string_view::npos) continue;
-    const std::string_view name = pair.substr(0, eq);
-    const std::string_view value = pair.substr(eq + 1);
-    if (name == "timer") {
-      if (const auto v = ParseTimer(value)) options.timer = v;
-    } else if (name == "candidates") {
-      if (const auto v = ParseCandidates(value)) options.candidates = v;
-    }
+  std::string given;
+  if (timer) given = Shown("timer", *timer);
+  if (candidates) given += (given.empty() ? "" : "&") + Shown("candidates", *candidates);
+
+  std::string why;
+  const std::optional<double> t = timer ? ParseTimerValue(*timer) : std::nullopt;
+  const std::optional<long long> n = candidates ? ParseCandidatesValue(*candidates) : std::nullopt;
+  if (timer && !t) {
+    why = "timer is a number of seconds from 0 up to 86400 (not included)";
+  } else if (candidates && !n) {
+    why = "candidates is a whole number from 1 to " + std::to_string(kMaxPageCandidates);
+  } else if (timer && !candidates) {
+    why = "a timer needs candidates (a whole number from 1 to " +
+          std::to_string(kMaxPageCandidates) + ")";
   }
+  if (!why.empty()) {
+    options.refused = "query " + given + " refused: " + why;
+    return options;
+  }
+  options.timer = t;
+  options.candidates = n;
   return options;
 }
 

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/swipe.h"
+
 #include "platform/registry.h"
 #include "platform/system_services.h"
 
@@ -26,8 +28,12 @@ EM_JS(void, web_set_style_checked, (int index, int checked),
       { Module.page.setStyleChecked(index, checked != 0); });
 EM_JS(void, web_beep, (), { Module.page.beep(); });
 EM_JS(void, web_resize_canvas, (int width, int height), { Module.page.resizeCanvas(width, height); });
-EM_JS(void, web_put, (const void* rgba, int x, int y, int width, int height),
-      { Module.page.put(HEAPU8, rgba, x, y, width, height); });
+// The framebuffer is in the canvas's byte order: the page puts the part (x, y, w, h) of it
+// straight from the module's memory.
+EM_JS(void, web_put, (const void* pixels, int fbWidth, int fbHeight, int x, int y, int w, int h),
+      { Module.page.put(HEAPU8, pixels, fbWidth, fbHeight, x, y, w, h); });
+EM_JS(void, web_set_swipe, (double deadZoneTwips, int delayMs, int intervalMs),
+      { Module.page.setSwipe(deadZoneTwips, delayMs, intervalMs); });
 EM_JS(void, web_key_passed, (int keyCode), { Module.page.keyPassed(keyCode); });
 EM_JS(int, web_frame_due, (), { return Module.page.frameDue ? 1 : 0; });
 EM_JS(int, web_take_event, (int* a, int* b), {
@@ -88,9 +94,14 @@ class PageServices final : public tessary::SystemServices {
 
 namespace tessary::web {
 
+#ifndef TESSARY_PIXELS_RGBA
+#error "the page shows the framebuffer as it is: build it in the canvas's byte order"
+#endif
+
 WebHost::WebHost(std::unique_ptr<Clock> clock, SearchLimit searchLimit) : clock_(std::move(clock)) {
   game_ = std::make_unique<frmTessary>(*this, *clock_, searchLimit);
   ReadPixelRatio();
+  web_set_swipe(kSwipeDeadZoneTwips, kSwipeRepeatDelayMs, kSwipeRepeatIntervalMs);
 }
 
 void WebHost::ReadPixelRatio() {
@@ -109,6 +120,8 @@ void WebHost::Start() {
 
 void WebHost::RunEvents() {
   if (ending_) return;
+  lastTurnMs_ = emscripten_get_now();  // the browser has just had its turn
+  shownMs_ = lastTurnMs_;
   DeliverQueued();
   ShowDrawn(true);
 }
@@ -119,6 +132,12 @@ bool WebHost::KeyNow(int keyCode, int shift) {
   game_->Form_KeyDown(code, shift);
   ShowDrawn(true);
   return code == 0;
+}
+
+bool WebHost::Unload() {
+  if (ending_) return false;
+  game_->Form_Unload();
+  return game_->mPhase == kPhaseClosing;
 }
 
 void WebHost::DeliverQueued() {
@@ -168,6 +187,14 @@ void WebHost::Deliver(PageEvent kind, int a, int b) {
     case PageEvent::AboutSysInfo:
       if (about_) about_->cmdSysInfo_Click();
       break;
+    case PageEvent::Swipe:
+    case PageEvent::SwipeRepeat: {
+      // A swipe is a walking key that is never passed on: the canvas has no control to move.
+      if (kind == PageEvent::Swipe) swipeKey_ = SwipeWalkingKey(*game_, a, b, TwipsPerPixel());
+      int code = swipeKey_;
+      if (code != 0) game_->Form_KeyDown(code, 0);
+      break;
+    }
     case PageEvent::None:
       break;
   }
@@ -214,8 +241,15 @@ void WebHost::Refresh() {
 
 void WebHost::DoEvents() {
   if (ending_) return;
-  ShowDrawn(false);
-  web_yield();
+  // A turn of the browser costs a round trip through its event loop: take one only when 8 ms
+  // of work have passed since the last, so that new input waits at most about that long. The
+  // browser shows a picture only in its turns: what was drawn goes onto the canvas just before
+  // one, if a display frame has passed since it last did.
+  if (emscripten_get_now() - lastTurnMs_ >= kTurnAfterMs) {
+    ShowDrawn(false);
+    web_yield();
+    lastTurnMs_ = emscripten_get_now();
+  }
   DeliverQueued();
 }
 
@@ -233,22 +267,13 @@ void WebHost::ShowDrawn(bool now) {
   dirtyX0_ = std::max(dirtyX0_, 0), dirtyY0_ = std::max(dirtyY0_, 0);
   dirtyX1_ = std::min(dirtyX1_, dc_.Width()), dirtyY1_ = std::min(dirtyY1_, dc_.Height());
   if (dirtyX1_ <= dirtyX0_ || dirtyY1_ <= dirtyY0_) return;
-  if (!now && web_frame_due() == 0) return;
+  // During a drawing: once a display frame, and not before the drawing has run a frame's time
+  // (a whole redraw of 20 ms shows once, at its end, instead of once half-drawn as well).
+  if (!now && (web_frame_due() == 0 || emscripten_get_now() - shownMs_ < kFrameMs)) return;
 
-  // The canvas takes bytes R, G, B, A; the framebuffer holds 0xFFRRGGBB words.
-  const int width = dirtyX1_ - dirtyX0_;
-  const int height = dirtyY1_ - dirtyY0_;
-  rgba_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  const gdi::Pixel* pixels = dc_.Pixels();
-  gdi::Pixel* out = rgba_.data();
-  for (int row = dirtyY0_; row < dirtyY1_; ++row) {
-    const gdi::Pixel* in = pixels + static_cast<std::size_t>(row) * dc_.Width() + dirtyX0_;
-    for (int k = 0; k < width; ++k) {
-      const gdi::Pixel p = in[k];
-      *out++ = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
-    }
-  }
-  web_put(rgba_.data(), dirtyX0_, dirtyY0_, width, height);
+  web_put(dc_.Pixels(), dc_.Width(), dc_.Height(), dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_,
+          dirtyY1_ - dirtyY0_);
+  shownMs_ = emscripten_get_now();
   dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
 }
 

@@ -4,7 +4,6 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "about/frm_about.h"
 #include "app/frm_tessary.h"
@@ -30,6 +29,8 @@ enum class PageEvent : int {
   Key = 7,           // a: key code, b: shift state
   AboutOk = 8,       // the About box's buttons
   AboutSysInfo = 9,
+  Swipe = 10,        // a, b: the swipe in device pixels, once it has left the dead zone
+  SwipeRepeat = 11,  // the finger is still down: the swipe's key again
 };
 
 class WebHost final : public Host {
@@ -42,6 +43,8 @@ class WebHost final : public Host {
   void RunEvents();
   // A key while the game is not inside a handler: true when the game consumed it.
   bool KeyNow(int keyCode, int shift);
+  // The page is going away: Form_Unload, as closing the window. True when the game is closing.
+  bool Unload();
 
   // --- Host ---
   // 15 / the device pixel ratio: a fraction on most dense screens.
@@ -83,11 +86,16 @@ class WebHost final : public Host {
   void Deliver(PageEvent kind, int a, int b);
   void CheckResize(int widthPx, int heightPx);
   // Collects what was drawn since the last call; shows it now when `now` or when a display
-  // frame has passed since it was last shown.
+  // frame has passed since it was last shown and since the events began.
   void ShowDrawn(bool now);
   void ReadPixelRatio();
   double CssPixelsOf(int twips) const;  // twips to CSS pixels on this screen
   int ControlThicknessPixels() const;    // the prompt's height and the bar's width
+
+  // The yield goes back to the browser only when this much work has been done since the
+  // browser last had a turn; otherwise it delivers the events already queued.
+  static constexpr double kTurnAfterMs = 8.0;
+  static constexpr double kFrameMs = 1000.0 / 60;  // a display frame
 
   std::unique_ptr<Clock> clock_;
   gdi::DeviceContext dc_;
@@ -103,11 +111,12 @@ class WebHost final : public Host {
 
   ResizeFilter resizeFilter_;
   bool ending_ = false;
+  double lastTurnMs_ = 0.0;  // when the browser last had a turn
+  double shownMs_ = 0.0;     // when the canvas last got a picture, or the events began
+  int swipeKey_ = 0;         // the walking key of the swipe under way, for its repeats
 
-  // The part of the framebuffer drawn and not yet shown, and its copy in the canvas's byte
-  // order (R, G, B, A) that the page puts on the canvas.
+  // The part of the framebuffer drawn and not yet shown.
   int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
-  std::vector<gdi::Pixel> rgba_;
 };
 
 }  // namespace tessary::web

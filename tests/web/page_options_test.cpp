@@ -1,4 +1,5 @@
-// The page's query: timer and candidates within tessary-render's bounds, everything else ignored.
+// The page's query: timer and candidates within their bounds, a timer only with a count, and a
+// query with anything wrong refused as a whole with a reason that names it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -9,35 +10,55 @@
 namespace tessary::web {
 namespace {
 
-TEST(ParsePageQuery, TakesBoundedTimerAndCandidatesAndIgnoresTheRest) {
+TEST(ReadPageOptions, TakesBoundedValuesAndRefusesTheWholeQueryOtherwise) {
   struct Case {
-    std::string query;
-    std::optional<double> timer;
-    std::optional<long long> candidates;
+    QueryValue timer, candidates;
+    std::optional<double> takenTimer;
+    std::optional<long long> takenCandidates;
+    const char* refusedFor;  // nullptr: taken; else a part of the reason
   };
+  const std::string longDigits(kMaxValueLength + 1, '1');
   const Case cases[] = {
-      {"", {}, {}},
-      {"?", {}, {}},
-      {"?timer=36000.5&candidates=20", 36000.5, 20},
-      {"timer=0&candidates=1", 0.0, 1},                       // the '?' is optional
-      {"?candidates=1000000&timer=86399.99", 86399.99, 1000000},  // the upper bounds
-      {"?timer=86400&candidates=1000001", {}, {}},            // just past them
-      {"?timer=-1&candidates=0", {}, {}},
-      {"?timer=nan&candidates=1.5", {}, {}},
-      {"?timer=inf&candidates=-3", {}, {}},
-      {"?timer=12abc&candidates=7x", {}, {}},                 // trailing text
-      {"?timer=&candidates=", {}, {}},
-      {"?timer=1e3&candidates=5", {}, 5},                     // digits only, as the tools
-      {"?timer=0x10&candidates=+5", {}, {}},
-      {"?timer=%205&candidates=5%20", {}, {}},                // blanks, as the address has them
-      {"?Timer=5&candidate=5&x=1&timer", {}, {}},             // other names, no value
-      {"?timer=5&timer=oops&timer=7", 7.0, {}},               // the last valid one counts
-      {"?&&timer=5&&", 5.0, {}},
+      {{}, {}, {}, {}, nullptr},
+      {"36000.5", "20", 36000.5, 20, nullptr},
+      {"0", "1", 0.0, 1, nullptr},
+      {"86399.99", "20000", 86399.99, 20000, nullptr},  // the upper bounds
+      {{}, "20000", {}, 20000, nullptr},                // a count with the real clock
+      {{},
+       "20001",
+       {},
+       {},
+       "candidates=20001 refused: candidates is a whole number from 1 to 20000"},
+      {"100", {}, {}, {}, "timer=100 refused: a timer needs candidates"},
+      {"100", "0", {}, {}, "candidates=0 refused"},
+      {"100", "-5", {}, {}, "candidates=-5 refused"},
+      {"100", "abc", {}, {}, "candidates=abc refused"},
+      {"100", "1000001", {}, {}, "timer=100&candidates=1000001 refused"},
+      {"100", "", {}, {}, "candidates= refused"},
+      {"100", "1.5", {}, {}, "refused"},
+      {"86400", "5", {}, {}, "timer=86400&candidates=5 refused: timer is a number"},
+      {"-1", "5", {}, {}, "refused"},
+      {"nan", "5", {}, {}, "refused"},
+      {"inf", "5", {}, {}, "refused"},
+      {"12abc", "5", {}, {}, "refused"},
+      {"", "5", {}, {}, "refused"},
+      {"1e3", "5", {}, {}, "refused"},  // digits only, as tessary-render's --timer
+      {"0x10", "5", {}, {}, "refused"},
+      {" 5", "5", {}, {}, "refused"},  // blanks, as the address has them
+      {"5", "+5", {}, {}, "refused"},
+      {"5", longDigits, {}, {}, "candidates=11111111111111111111111111111111... refused"},
   };
   for (const Case& c : cases) {
-    const PageOptions options = ParsePageQuery(c.query);
-    EXPECT_EQ(options.timer, c.timer) << c.query;
-    EXPECT_EQ(options.candidates, c.candidates) << c.query;
+    const PageOptions o = ReadPageOptions(c.timer, c.candidates);
+    const std::string label =
+        std::string(c.timer.value_or("-")) + " / " + std::string(c.candidates.value_or("-"));
+    EXPECT_EQ(o.timer, c.takenTimer) << label;
+    EXPECT_EQ(o.candidates, c.takenCandidates) << label;
+    if (c.refusedFor == nullptr) {
+      EXPECT_EQ(o.refused, "") << label;
+    } else {
+      EXPECT_NE(o.refused.find(c.refusedFor), std::string::npos) << label << ": " << o.refused;
+    }
   }
 }
 

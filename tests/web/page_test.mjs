@@ -1,14 +1,16 @@
-// The page in headless Chromium: the same pictures as tessary-render, walking, the menus, the
-// tilt bar, the too-small window, the About box and Exit, without a console error.
+// The page in headless Chromium: the same pictures as tessary-render, walking by keys and by
+// swipes on a touch screen, the menus, the tilt bar, the too-small window, the About box and
+// Exit; the redraw's speed beside the native drawing; offline after one visit and installable;
+// the start-up and query faults; all without a console error.
 //
-// node page_test.mjs PAGE_DIR TESSARY_RENDER CHROMIUM WORK_DIR
+// node page_test.mjs PAGE_DIR TESSARY_RENDER TESSARY_MAZE CHROMIUM WORK_DIR [BENCH_SCENE]
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const [pageArg, renderTool, chromium, workDir] = process.argv.slice(2);
+const [pageArg, renderTool, mazeTool, chromium, workDir, benchScene] = process.argv.slice(2);
 const pageDir = path.resolve(pageArg);
 const TIMER = '36000.5';
 const CANDIDATES = 20;
@@ -16,8 +18,13 @@ const WIDTH = 640, HEIGHT = 400;  // the stage, in pixels (the page runs at 96 d
 
 // --- A static server for the page's folder, on the loopback address. ---
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
-                '.wasm': 'application/wasm', '.svg': 'image/svg+xml' };
-const server = http.createServer((req, res) => {
+                '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.png': 'image/png',
+                '.webmanifest': 'application/manifest+json' };
+let wasmDelayMs = 0;  // holds the module back, as a slow network does
+const server = http.createServer(async (req, res) => {
+  if (req.url.endsWith('.wasm') && wasmDelayMs > 0) {
+    await new Promise((resolve) => setTimeout(resolve, wasmDelayMs));
+  }
   const name = path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
   const file = path.join(pageDir, name === '/' ? 'index.html' : name);
   if (!file.startsWith(pageDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
@@ -255,15 +262,19 @@ try {
   check((await canvasRgb()).equals(resized), 'resizes during a drawing end in the picture of the last size');
 
   // A key during a drawing: the game does not take it, so it goes on to the focused tilt bar.
-  // (New and the key in one task of the page, so that the key surely comes while it draws.)
+  // (New and the key are queued together while the game is held back, so that the key is
+  // among the events that the drawing finds already received at its first yield.)
   const busy = await page.evaluate(() => {
     const bar = document.getElementById('vsrTilt');
     bar.focus();
+    tessaryPage.busy = true;
     tessaryPage.post(4, 0);  // Game, New
-    const drawing = tessaryPage.busy;
     bar.dispatchEvent(new KeyboardEvent('keydown', { key: 'PageDown', code: 'PageDown',
                                                      bubbles: true, cancelable: true }));
-    return drawing;
+    const queued = tessaryPage.queue.map((e) => e.kind).join(',');
+    tessaryPage.busy = false;
+    tessaryPage.pump();
+    return queued === '4,7';
   });
   await drawn();
   const passed = await page.$eval('#vsrTilt', (e) => e.getAttribute('aria-valuenow'));
@@ -304,6 +315,8 @@ try {
   await menuKeys('h', 'a');
   await page.waitForFunction(() => document.getElementById('about').open, { timeout: 10000 });
   check(await page.$eval('#lblTitle', (e) => e.textContent) === 'Tessary', 'the About box shows the title');
+  check(await page.$eval('#aboutCaption', (e) => e.textContent === '关于' && e.getBoundingClientRect().height > 0),
+        'the About box shows its caption 关于');
   await page.click('#cmdSysInfo');
   await page.waitForFunction(() => document.getElementById('message').open, { timeout: 10000 });
   check(await page.$eval('#msgText', (e) => e.textContent) === 'System Information Is Unavailable At This Time',
@@ -325,6 +338,408 @@ try {
 } catch (error) {
   check(false, `the test ran to its end: ${error.stack || error}`);
 }
+await page.close();
+
+// --- More pages: each with the console watched, warnings counted apart. ---
+const warnings = [];
+async function openPage(viewport, query = `?timer=${TIMER}&candidates=${CANDIDATES}`, wait = true) {
+  const p = await browser.newPage();
+  p.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+    if (m.type() === 'warn' || m.type() === 'warning') warnings.push(m.text());
+  });
+  p.on('pageerror', (e) => errors.push(e.message));
+  await p.setViewport(viewport);
+  await p.goto(`${base}${query}`);
+  if (wait) await drawnOn(p);
+  return p;
+}
+async function drawnOn(p, timeout = 30000) {
+  await p.waitForFunction(
+    () => window.tessaryPage && tessaryPage.started && !tessaryPage.busy &&
+          tessaryPage.queue.length === 0 && !document.querySelector('[data-action="1"]').disabled,
+    { timeout });
+}
+const idleOn = (p) => p.waitForFunction(
+  () => tessaryPage.started && !tessaryPage.busy && tessaryPage.queue.length === 0, { timeout: 30000 });
+async function canvasRgbOf(p) {
+  const b64 = await p.evaluate(() => {
+    const c = document.getElementById('canvas');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    const rgb = new Uint8Array(c.width * c.height * 3);
+    for (let i = 0, j = 0; i < d.length; i += 4) {
+      rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2];
+    }
+    let s = '';
+    for (let i = 0; i < rgb.length; i += 0x8000) s += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+    return btoa(s);
+  });
+  return Buffer.from(b64, 'base64');
+}
+const boxOn = (p, selector) => p.$eval(selector, (e) => {
+  const r = e.getBoundingClientRect();
+  return [r.x, r.y, r.width, r.height];
+});
+const centreOf = (b) => [b[0] + b[2] / 2, b[1] + b[3] / 2];
+
+// The way out of the maze the page makes, from tessary-maze: the keys from the start cell to
+// the exit, found by a breadth-first search over the open positions of the grid.
+const SQUARE_KEYS = { ArrowLeft: [0, -2], ArrowRight: [0, 2], ArrowUp: [-2, 0], ArrowDown: [2, 0] };
+const HEX_KEYS = { ArrowUp: [-4, 0], ArrowDown: [4, 0], Home: [-2, -4], End: [2, -4],
+                   PageUp: [-2, 4], PageDown: [2, 4] };
+async function routeOf(p, hex) {
+  const [w, h, dpr] = await p.evaluate(() => {
+    const c = document.getElementById('canvas');
+    return [c.width, c.height, window.devicePixelRatio];
+  });
+  const tpp = 15 / dpr, bar = Math.round(16 * dpr) * tpp;  // the tilt bar and the prompt
+  const style = hex ? 'hex' : 'square';
+  const run = (args) => {
+    const r = spawnSync(mazeTool, args, { encoding: 'utf8' });
+    if (r.status !== 0) throw new Error(`tessary-maze failed: ${r.stderr}`);
+    return r.stdout;
+  };
+  const layout = Object.fromEntries(run(['layout', '--style', style, '--width-tw', String(Math.round(w * tpp) - bar),
+                                         '--height-tw', String(Math.round(h * tpp) - bar)])
+    .trim().split(' ').map((kv) => kv.split('=')));
+  const grid = run(['search', '--style', style, '--cols', layout.cols, '--rows', layout.rows,
+                    '--seed-text', TIMER, '--candidates', String(CANDIDATES)])
+    .split('\n').filter((line) => /^[012]+$/.test(line));
+  const lastRow = grid.length - 1, lastCol = grid[0].length - 1;
+  const keys = hex ? HEX_KEYS : SQUARE_KEYS;
+  const start = hex ? [2, 3] : [1, 1];
+  const from = new Map([[start.join(), null]]);
+  const queue = [start];
+  while (queue.length) {
+    const [r, c] = queue.shift();
+    for (const [key, [dr, dc]] of Object.entries(keys)) {
+      const r1 = r + dr / 2, c1 = c + dc / 2;
+      if (!(c1 > 0 && c1 < lastCol && r1 > 0 && r1 <= lastRow) || grid[r1][c1] === '0') continue;
+      const r2 = r + dr, c2 = c + dc;
+      if (r2 >= lastRow) {
+        const route = [key];
+        for (let at = [r, c].join(); from.get(at);) {
+          const step = from.get(at);
+          route.unshift(step.key);
+          at = step.prev;
+        }
+        return route;
+      }
+      if (from.has([r2, c2].join())) continue;
+      from.set([r2, c2].join(), { key, prev: [r, c].join() });
+      queue.push([r2, c2]);
+    }
+  }
+  throw new Error('no way out of the maze');
+}
+
+// A swipe on the canvas: a finger down in the middle, moved by (dx, dy) CSS pixels, held for
+// holdMs, lifted. The page hears the touches in order, so swipes need not wait for the game.
+async function swipe(p, dx, dy, holdMs = 0) {
+  const [x, y] = centreOf(await boxOn(p, '#canvas'));
+  await p.touchscreen.touchStart(x, y);
+  for (let i = 1; i <= 2; i++) await p.touchscreen.touchMove(x + dx * i / 2, y + dy * i / 2);
+  if (holdMs) await new Promise((resolve) => setTimeout(resolve, holdMs));
+  await p.touchscreen.touchEnd();
+}
+// Many swipes, each as a touch that starts, moves and ends, sent straight to the browser.
+async function swipes(p, moves) {
+  const [x, y] = centreOf(await boxOn(p, '#canvas'));
+  const cdp = await p.createCDPSession();
+  const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  for (const [dx, dy] of moves) {
+    await Promise.all([touch('touchStart', [{ x, y }]), touch('touchMove', [{ x: x + dx, y: y + dy }]),
+                       touch('touchEnd', [])]);
+  }
+  await cdp.detach();
+  await idleOn(p);
+}
+// Where each key's neighbour lies on the screen, roughly: a swipe of 60 CSS pixels that way.
+const SWIPES = { ArrowLeft: [-60, 0], ArrowRight: [60, 0], ArrowUp: [0, -60], ArrowDown: [0, 60],
+                 Home: [-42, -42], End: [-42, 42], PageUp: [42, -42], PageDown: [42, 42] };
+async function tap(p, selector) {
+  await p.touchscreen.tap(...centreOf(await boxOn(p, selector)));
+}
+const promptOf = (p) => p.$eval('#txtPrompt', (e) => e.value);
+
+// --- Touch: a phone and a tablet. ---
+for (const [w, h, dpr] of [[390, 844, 3], [1024, 768, 2]]) {
+  const where = `${w}x${h} at ${dpr}`;
+  let p = null;
+  try {
+    p = await openPage({ width: w, height: h, deviceScaleFactor: dpr, isMobile: true, hasTouch: true });
+    const sized = await p.evaluate(() => {
+      const c = document.getElementById('canvas'), s = document.getElementById('stage').getBoundingClientRect();
+      return c.width === Math.round(s.width * devicePixelRatio) && c.height === Math.round(s.height * devicePixelRatio) &&
+             c.width > 0;
+    });
+    check(sized, `${where}: the maze is drawn at the stage's device pixels without any key`);
+    const touchAction = await p.evaluate(() => ['canvas', 'menubar', 'txtPrompt']
+      .map((id) => getComputedStyle(document.getElementById(id)).touchAction).join(','));
+    check(touchAction === 'none,auto,auto', `${where}: the canvas alone takes every touch (${touchAction})`);
+
+    // Inside the dead zone nothing moves.
+    const before = await canvasRgbOf(p);
+    await swipe(p, 0, 12);
+    await idleOn(p);
+    check((await canvasRgbOf(p)).equals(before), `${where}: a swipe inside the dead zone moves nothing`);
+
+    for (const hex of [false, true]) {
+      const style = hex ? 'hexagonal' : 'square';
+      if (hex) {
+        await tap(p, '.menu[data-access="s"] > .title');
+        await tap(p, '[data-style="0"]');
+        await drawnOn(p);
+        check(await p.$eval('[data-style="0"]', (e) => e.classList.contains('checked')),
+              `${where}: the Style menu by touch switches to hexagons`);
+        if (w > h) {
+          // On a wide maze the perspective leans the neighbours' directions towards the middle,
+          // and the fixed swipes below follow no lean: walk it seen from straight above. (The
+          // game's own tests swipe along the drawn directions at every tilt.)
+          await p.evaluate(() => tessaryPage.post(2, 0));
+          await drawnOn(p);
+        }
+      }
+      const route = await routeOf(p, hex);
+      // A finger held after a swipe walks on: along a straight stretch, further than one swipe.
+      if (!hex && route[0] === route[1]) {
+        await swipe(p, ...SWIPES[route[0]]);
+        await idleOn(p);
+        const one = countColour(await canvasRgbOf(p), ...GREEN);
+        await tap(p, '.menu[data-access="g"] > .title');
+        await tap(p, '[data-action="2"]');  // Clear
+        await drawnOn(p);
+        await swipe(p, ...SWIPES[route[0]], 1000);
+        await idleOn(p);
+        const held = countColour(await canvasRgbOf(p), ...GREEN);
+        check(held > one, `${where}: holding after a swipe walks on (${one} -> ${held} green pixels)`);
+        await tap(p, '.menu[data-access="g"] > .title');
+        await tap(p, '[data-action="2"]');
+        await drawnOn(p);
+      }
+      await swipes(p, route.map((key) => SWIPES[key]));
+      check(await promptOf(p) === '祝贺走出迷宫！',
+            `${where}: ${style} maze walked out by ${route.length} swipes (${await promptOf(p)})`);
+    }
+
+    // The menus by touch: Game, Hint draws the way out in red.
+    await tap(p, '.menu[data-access="g"] > .title');
+    check(await p.$eval('.menu[data-access="g"]', (e) => e.classList.contains('open')), `${where}: a tap opens the Game menu`);
+    await tap(p, '[data-action="1"]');
+    await idleOn(p);
+    check(countColour(await canvasRgbOf(p), ...RED) > 0, `${where}: Hint by touch draws the way out`);
+
+    // The tilt bar: a drag of its thumb by a finger, and a tap on its track.
+    const tiltNow = () => p.$eval('#vsrTilt', (e) => Number(e.getAttribute('aria-valuenow')));
+    const start = await tiltNow(), up = start > 30 ? -1 : 1;
+    const thumb = centreOf(await boxOn(p, '#vsrTilt .thumb'));
+    await p.touchscreen.touchStart(...thumb);
+    for (let i = 1; i <= 5; i++) await p.touchscreen.touchMove(thumb[0], thumb[1] + 20 * i * up);
+    await p.touchscreen.touchEnd();
+    await drawnOn(p);
+    const dragged = await tiltNow();
+    check((dragged - start) * up > 0, `${where}: a drag of the tilt bar by a finger moves it (${start} -> ${dragged})`);
+    const track = await boxOn(p, '#vsrTilt .track'), below = await boxOn(p, '#vsrTilt .thumb');
+    await p.touchscreen.tap(track[0] + track[2] / 2, (below[1] + below[3] + track[1] + track[3]) / 2);
+    await drawnOn(p);
+    const tapped = await tiltNow();
+    check(tapped === Math.min(60, dragged + 30), `${where}: a tap on the track pages the tilt bar (${tapped})`);
+
+    // The About box by touch.
+    await tap(p, '.menu[data-access="h"] > .title');
+    await tap(p, '[data-about="1"]');
+    await p.waitForFunction(() => document.getElementById('about').open, { timeout: 10000 });
+    await tap(p, '#cmdOK');
+    await p.waitForFunction(() => !document.getElementById('about').open && !tessaryPage.busy, { timeout: 10000 });
+    check(true, `${where}: the About box opens and closes by touch`);
+  } catch (error) {
+    check(false, `${where}: the touch checks ran to their end: ${error.stack || error}`);
+  }
+  if (p) await p.close();
+}
+
+// --- Speed: whole redraws at 1920 x 1080 beside the native drawing of the same scene. ---
+try {
+  const p = await openPage({ width: 1920, height: 1080 + 40 }, '?timer=36000.5&candidates=1');
+  const bar = await p.$eval('#menubar', (e) => e.getBoundingClientRect().height);
+  await p.setViewport({ width: 1920, height: 1080 + Math.round(bar) });
+  await drawnOn(p);
+  // The native figure: the median of 15 repetitions of the scene benchmark, and their range.
+  const native = {}, nativeRuns = { square: [], hex: [] };
+  if (benchScene && fs.existsSync(benchScene)) {
+    const r = spawnSync(benchScene, ['--benchmark_filter=Scene/1920/1080', '--benchmark_repetitions=15',
+                                     '--benchmark_min_time=0.05', '--benchmark_format=json'], { encoding: 'utf8' });
+    for (const b of JSON.parse(r.stdout).benchmarks) {
+      const style = b.name.startsWith('BM_Hex') ? 'hex' : 'square';
+      if (b.aggregate_name === 'median') native[style] = b.real_time;
+      if (b.run_type === 'iteration') nativeRuns[style].push(b.real_time);
+    }
+  }
+  await p.evaluate(() => {
+    // The moment the game goes idle, and how often it puts a picture on the canvas.
+    let busy = tessaryPage.busy;
+    Object.defineProperty(tessaryPage, 'busy', {
+      get() { return busy; },
+      set(v) { busy = v; if (!v) tessaryPage.lastIdle = performance.now(); },
+    });
+    const put = tessaryPage.put;
+    tessaryPage.puts = 0;
+    tessaryPage.put = function (...a) { this.puts++; return put.apply(this, a); };
+  });
+  for (const [style, item] of [['square', 1], ['hex', 0]]) {
+    await p.evaluate((s) => tessaryPage.post(5, s), item);
+    await drawnOn(p);
+    const runs = [];
+    for (let i = 0; i < 15; i++) {
+      // A finished tilt change at the same value: a whole redraw of the same maze.
+      runs.push(await p.evaluate(() => new Promise((resolve) => {
+        const page = tessaryPage, turns = page.turns, puts = page.puts, t0 = performance.now();
+        page.post(2, 45);
+        const poll = () => {
+          if (!page.busy && page.queue.length === 0) {
+            resolve({ ms: page.lastIdle - t0, turns: page.turns - turns, puts: page.puts - puts });
+          } else {
+            setTimeout(poll, 0);
+          }
+        };
+        poll();
+      })));
+    }
+    const ms = runs.map((r) => r.ms).sort((a, b) => a - b);
+    const median = ms[ms.length >> 1];
+    const over = runs.filter((r) => r.turns > r.ms / 8 + 2);
+    check(over.length === 0, `${style}: at most one return to the browser per 8 ms of a drawing, plus 2 ` +
+          `(turns ${runs.map((r) => r.turns).join(',')}; puts ${runs.map((r) => r.puts).join(',')})`);
+    const nat = native[style];
+    const range = (v) => `${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)}`;
+    console.log(`     ${style} 1920x1080 redraw: page median ${median.toFixed(1)} ms (${range(ms)}), native ` +
+                (nat ? `median ${nat.toFixed(1)} ms (${range(nativeRuns[style])}), ratio ${(median / nat).toFixed(2)}`
+                     : 'not measured'));
+  }
+  await p.close();
+} catch (error) {
+  check(false, `the speed figures ran to their end: ${error.stack || error}`);
+}
+
+// --- Closing: a reload calls Form_Unload, as closing the window does. ---
+try {
+  const p = await openPage({ width: WIDTH, height: HEIGHT + 40 });
+  await p.evaluate(() => {
+    tessaryPage.onUnload = (closing) => sessionStorage.setItem('unloaded', String(closing));
+  });
+  await p.reload();
+  await drawnOn(p);
+  check(await p.evaluate(() => sessionStorage.getItem('unloaded')) === 'true',
+        'a reload calls Form_Unload and the game closes');
+  await p.close();
+} catch (error) {
+  check(false, `the reload check ran to its end: ${error.stack || error}`);
+}
+
+// --- Offline after one visit, and installable. ---
+try {
+  const p = await openPage({ width: WIDTH, height: HEIGHT + 40 });
+  await p.evaluate(() => navigator.serviceWorker.ready.then(() => new Promise((resolve) => {
+    if (navigator.serviceWorker.controller) resolve();
+    else navigator.serviceWorker.addEventListener('controllerchange', () => resolve());
+  })));
+  const cdp = await p.createCDPSession();
+  const manifest = await cdp.send('Page.getAppManifest');
+  const installability = await cdp.send('Page.getInstallabilityErrors');
+  check(manifest.errors.length === 0 && /"short_name"/.test(manifest.data || ''),
+        `the manifest is read without errors${manifest.errors.length ? ': ' + JSON.stringify(manifest.errors) : ''}`);
+  check(installability.installabilityErrors.length === 0,
+        `no installability errors${installability.installabilityErrors.length ? ': ' + JSON.stringify(installability.installabilityErrors) : ''}`);
+  await p.setOfflineMode(true);
+  await p.reload();
+  await drawnOn(p);
+  const before = countColour(await canvasRgbOf(p), ...GREEN);
+  let walked = false;
+  for (const key of ['ArrowDown', 'ArrowRight', 'ArrowLeft']) {
+    await p.keyboard.press(key);
+    await idleOn(p);
+    if (countColour(await canvasRgbOf(p), ...GREEN) > before) { walked = true; break; }
+  }
+  check(walked, 'offline, a reload loads the page and a step is walked');
+  await p.setOfflineMode(false);
+  await p.close();
+} catch (error) {
+  check(false, `the offline checks ran to their end: ${error.stack || error}`);
+}
+
+// --- Faults of the start. ---
+try {
+  // A resize while the module is still on its way: the finished maze of the last size.
+  wasmDelayMs = 1500;
+  const p = await openPage({ width: 500, height: 300 }, `?timer=${TIMER}&candidates=${CANDIDATES}`, false);
+  for (const [w, h] of [[560, 360], [600, 380], [WIDTH, HEIGHT + 23]]) {
+    await p.setViewport({ width: w, height: h });
+    await new Promise((resolve) => setTimeout(resolve, 200));
+  }
+  const bar = await p.$eval('#menubar', (e) => e.getBoundingClientRect().height);
+  await p.setViewport({ width: WIDTH, height: HEIGHT + bar });
+  await drawnOn(p);
+  wasmDelayMs = 0;
+  const late = rendered('late', ['--style', 'square', '--size', `${WIDTH}x${HEIGHT}`, '--tilt', '45']);
+  check((await canvasRgbOf(p)).equals(late), 'resizes before the module is ready end in the maze of the last size');
+  await p.close();
+} catch (error) {
+  wasmDelayMs = 0;
+  check(false, `the late module check ran to its end: ${error.stack || error}`);
+}
+
+// Refused queries: the normal game and one warning that names the query.
+for (const query of ['timer=100', 'timer=100&candidates=0', 'timer=100&candidates=-5',
+                     'timer=100&candidates=abc', 'timer=100&candidates=1000001',
+                     `timer=${TIMER}&candidates=20001`]) {
+  try {
+    warnings.length = 0;
+    const p = await openPage({ width: 300, height: 240 }, `?${query}`, false);
+    await drawnOn(p, 10000);
+    const named = warnings.filter((w) => w.includes(query));
+    check(warnings.length === 1 && named.length === 1, `?${query} is refused with one warning and the game starts (${warnings.join(' | ')})`);
+    await p.close();
+  } catch (error) {
+    check(false, `?${query}: ${error.stack || error}`);
+  }
+}
+try {
+  // The page's largest count is taken; a query of two million characters is never read whole.
+  warnings.length = 0;
+  const p = await openPage({ width: 200, height: 150 + 23 }, `?timer=${TIMER}&candidates=20000`, false);
+  const bar = await p.$eval('#menubar', (e) => e.getBoundingClientRect().height);
+  await p.setViewport({ width: 200, height: 150 + bar });
+  await drawnOn(p);
+  const r = spawnSync(renderTool, ['--style', 'square', '--size', '200x150', '--tilt', '45', '--timer', TIMER,
+                                   '--candidates', '20000', '--out', path.join(workDir, 'many.png')]);
+  const c = spawnSync('convert', [path.join(workDir, 'many.png'), '-depth', '8', `rgb:${path.join(workDir, 'many.rgb')}`]);
+  check(r.status === 0 && c.status === 0 && (await canvasRgbOf(p)).equals(fs.readFileSync(path.join(workDir, 'many.rgb'))) &&
+        warnings.length === 0, 'candidates=20000 gives the maze of 20,000 candidates');
+  await p.close();
+
+  const long = await openPage({ width: WIDTH, height: HEIGHT + 23 },
+                              `?timer=${TIMER}&candidates=${CANDIDATES}&x=${'a'.repeat(2000000)}`, false);
+  const lbar = await long.$eval('#menubar', (e) => e.getBoundingClientRect().height);
+  await long.setViewport({ width: WIDTH, height: HEIGHT + lbar });
+  await drawnOn(long);
+  const plain = rendered('long', ['--style', 'square', '--size', `${WIDTH}x${HEIGHT}`, '--tilt', '45']);
+  check((await canvasRgbOf(long)).equals(plain), 'a query of 2,000,000 characters starts the game normally');
+  await long.close();
+} catch (error) {
+  check(false, `the query checks ran to their end: ${error.stack || error}`);
+}
+
+try {
+  // Opened from a file, the page says why it cannot play and how to serve it.
+  const p = await browser.newPage();
+  await p.goto(`file://${path.join(pageDir, 'index.html')}`);
+  const notice = await p.$eval('#notice', (e) => ({ shown: e.getBoundingClientRect().height > 0, text: e.textContent }));
+  check(notice.shown && notice.text.includes('python3 -m http.server'), 'a page opened from a file explains how to serve it');
+  await p.close();
+} catch (error) {
+  check(false, `the file:// check ran to its end: ${error.stack || error}`);
+}
+
 check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
 
 await browser.close();
