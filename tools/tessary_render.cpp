@@ -234,5 +234,21 @@ int main(int argc, char** argv) {
   std::printf("prompt=%s\n", game.host.PromptText().c_str());
   std::printf("player=%d,%d\n", game.form.mPlayerRow, game.form.mPlayerCol);
   std::printf("arrived=%d\n", game.form.mArrived ? 1 : 0);
+  // The projection the picture was drawn with, each number in its shortest form that reads
+  // back to the same double.
+  const tessary::frmTessary& form = game.form;
+  const struct {
+    const char* name;
+    double value;
+  } values[] = {{"mazeWidth", form.mMazeWidth}, {"shiftX", form.mShiftX},
+                {"mazeHeight", form.mMazeHeight}, {"scaleX", form.mScaleX},
+                {"scaleY", form.mScaleY},         {"cosTilt", form.mCosTilt},
+                {"sinTilt", form.mSinTilt},       {"viewDistance", form.mViewDistance},
+                {"shiftY", form.mShiftY}};
+  for (const auto& v : values) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, v.value).ptr;
+    std::printf("view.%s=%.*s\n", v.name, static_cast<int>(end - text), text);
+  }
   return 0;
 }

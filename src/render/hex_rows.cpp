@@ -66,13 +66,41 @@ class RowPass {
   int tileCount_ = 0;
 };
 
+// The wall pieces that a joint touches, by the joint's edge: the grid position of each piece
+// relative to the joint's. Each joint is where three sides meet; the sides' short ends lie on
+// the joint's edges.
+struct JointNeighbour {
+  unsigned edge;
+  int row, col;
+};
+const JointNeighbour kJointNeighbours[4][3] = {
+    // left vertex: the odd cell's top side to the left, the upper-left and lower-left sides
+    {{kEdge10, 0, -1}, {kEdge21, -1, 1}, {kEdge02, 1, 1}},
+    // upper-left vertex: the top side, the upper-left side, the lower-left side of the cell above
+    {{kEdge21, 0, 1}, {kEdge02, 1, -1}, {kEdge10, -1, -1}},
+    // upper-right vertex: the top side, the upper-right side, the lower-right side of the cell above
+    {{kEdge10, 0, -1}, {kEdge02, 1, 1}, {kEdge21, -1, 1}},
+    // right vertex: the odd cell's top side, the upper-right and lower-right sides
+    {{kEdge21, 0, 1}, {kEdge10, -1, -1}, {kEdge02, 1, -1}},
+};
+
 }  // namespace
 
 void DrawHexWallRow(SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
-                    const Projection& view) {
+                    const Projection& view, int row, double y) {
   const int lastCol = grid.LastCol();
   int& col = cursor.mScanCol;
-  const auto solid = [&] { return grid(cursor.mScanRow, col) == kGridSolid; };
+  const auto solid = [&] { return grid(row, col) == kGridSolid; };
+  const auto solidAt = [&](int r, int c) { return grid.Contains(r, c) && grid(r, c) == kGridSolid; };
+  // The edges of the joint at the column being scanned that lie against a solid wall piece
+  // (see kJointNeighbours).
+  const auto against = [&](int joint) {
+    unsigned edges = 0;
+    for (const JointNeighbour& n : kJointNeighbours[joint]) {
+      if (solidAt(row + n.row, col + n.col)) edges |= n.edge;
+    }
+    return edges;
+  };
   // Runs one pass along the row, handing each column's place k (0 to 7) to handle.
   const auto scan = [&](RowPass& pass, auto&& handle) {
     int k = 0;
@@ -84,35 +112,35 @@ void DrawHexWallRow(SceneCursor& cursor, const ByteGrid& grid, const Surface& su
       }
     }
   };
-  const auto triangle = [&](const MazePoint(&joint)[3], bool sidesOnly, int color) {
-    DrawTriangleBlock(surface, view, joint, sidesOnly, color);
+  const auto triangle = [&](int j, const MazePoint(&joint)[3], bool sidesOnly, int color) {
+    DrawTriangleBlock(surface, view, joint, sidesOnly, color, against(j));
   };
   const auto front = [&](const MazePoint(&tile)[4], int color) {
     if (solid()) DrawBlockFront(surface, view, tile, color);
   };
 
-  switch (cursor.mScanBand) {
+  switch (row % 4) {
     case 0: {  // the top sides of the even cells and the joints at their upper vertices
-      RowPass sides(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, cursor.mScanY);
+      RowPass sides(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, y);
       auto& j1 = sides.Joint(1);
       auto& j2 = sides.Joint(2);
       scan(sides, [&](int k) {
-        if (k == 2) triangle(j1, true, kUpperLeftJointColor);
-        if (k == 4) triangle(j2, true, kUpperRightJointColor);
+        if (k == 2) triangle(1, j1, true, kUpperLeftJointColor);
+        if (k == 4) triangle(2, j2, true, kUpperRightJointColor);
       });
-      RowPass fronts(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, cursor.mScanY);
+      RowPass fronts(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, y);
       auto& f1 = fronts.Joint(1);
       auto& f2 = fronts.Joint(2);
       auto& top = fronts.Tile(2);
       scan(fronts, [&](int k) {
-        if (k == 2) triangle(f1, false, kUpperLeftJointColor);
+        if (k == 2) triangle(1, f1, false, kUpperLeftJointColor);
         if (k == 3) front(top, kTopSideColor);
-        if (k == 4) triangle(f2, false, kUpperRightJointColor);
+        if (k == 4) triangle(2, f2, false, kUpperRightJointColor);
       });
       break;
     }
     case 1: {  // the upper slanted sides of the even cells
-      RowPass pass(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, cursor.mScanY);
+      RowPass pass(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, y);
       auto& left = pass.Tile(1);
       auto& right = pass.Tile(3);
       scan(pass, [&](int k) {
@@ -122,26 +150,26 @@ void DrawHexWallRow(SceneCursor& cursor, const ByteGrid& grid, const Surface& su
       break;
     }
     case 2: {  // the top sides of the odd cells and the joints at the even cells' sides
-      RowPass sides(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, cursor.mScanY);
+      RowPass sides(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, y);
       auto& j0 = sides.Joint(0);
       auto& j3 = sides.Joint(3);
       scan(sides, [&](int k) {
-        if (k == 0) triangle(j0, true, kLeftJointColor);
-        if (k == 6) triangle(j3, true, kRightJointColor);
+        if (k == 0) triangle(0, j0, true, kLeftJointColor);
+        if (k == 6) triangle(3, j3, true, kRightJointColor);
       });
-      RowPass fronts(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, cursor.mScanY);
+      RowPass fronts(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, y);
       auto& f0 = fronts.Joint(0);
       auto& f3 = fronts.Joint(3);
       auto& top = fronts.Tile(4);
       scan(fronts, [&](int k) {
-        if (k == 0) triangle(f0, false, kLeftJointColor);
-        if (k == 6) triangle(f3, false, kRightJointColor);
+        if (k == 0) triangle(0, f0, false, kLeftJointColor);
+        if (k == 6) triangle(3, f3, false, kRightJointColor);
         if (k == 7) front(top, kTopSideColor);
       });
       break;
     }
     default: {  // band 3: the lower slanted sides of the even cells
-      RowPass pass(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, cursor.mScanY);
+      RowPass pass(cursor.mJointTemplate, cursor.mTileTemplate, cursor.mTileWork, y);
       auto& left = pass.Tile(0);
       auto& right = pass.Tile(5);
       scan(pass, [&](int k) {

@@ -1,6 +1,11 @@
 // The hexagonal scene: templates, the floor in strips and outline pieces, then the wall rows.
 #include "render/scene.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "render/blocks.h"
+
 namespace tessary {
 namespace {
 
@@ -115,6 +120,22 @@ std::uint8_t OutlineStep(SceneCursor& cursor, const ByteGrid& grid, const Surfac
   return kPhaseOutline;
 }
 
+// The grid row that the step at the cursor paints (see PaintOrder). The rows' bands lie a
+// quarter of sqrt 3 apart, the first from y = 0 to 0.25; the row that the eye's foot line
+// crosses is the one whose band's middle lies nearest it.
+void DrawWallRowOfStep(SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
+                       const Projection& view, double s) {
+  const int rows = grid.LastRow() + 1;
+  const double footY = EyePoint(view).y;
+  const double nearest = std::floor((footY - 0.125) / (s / 4) + 0.5);
+  const double crossing = std::clamp(nearest, 0.0, static_cast<double>(rows - 1));
+  const int row = PaintOrder(cursor.mScanRow, rows, static_cast<int>(crossing));
+  // The period's offset summed up one sqrt 3 at a time, as the cursor sums it.
+  double y = 0;
+  for (int n = 0; n < row / 4; ++n) y += s;
+  DrawHexWallRow(cursor, grid, surface, view, row, y);
+}
+
 }  // namespace
 
 std::uint8_t HexSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
@@ -133,7 +154,7 @@ std::uint8_t HexSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGri
       return OutlineStep(cursor, grid, surface, view);
     default:
       if (cursor.mScanRow > grid.LastRow()) return kPhaseIdle;
-      DrawHexWallRow(cursor, grid, surface, view);
+      DrawWallRowOfStep(cursor, grid, surface, view, s);
       if (++cursor.mScanBand == 4) {
         cursor.mScanBand = 0;
         cursor.mScanY += s;
