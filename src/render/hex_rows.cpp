@@ -1,6 +1,10 @@
 // The walls of the hexagonal scene, one grid row per step, by the row's band (row modulo 4).
 #include "render/scene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "maze/cells.h"
 #include "render/blocks.h"
 
@@ -84,23 +88,100 @@ const JointNeighbour kJointNeighbours[4][3] = {
     {{kEdge21, 0, 1}, {kEdge10, -1, -1}, {kEdge02, 1, -1}},
 };
 
+// Whether the grid position holds a solid piece; outside the grid nothing stands.
+bool SolidAt(const ByteGrid& grid, int row, int col) {
+  return grid.Contains(row, col) && grid(row, col) == kGridSolid;
+}
+
+// The edges of joint `joint` at grid position (row, col) that lie against a solid side.
+unsigned JointAgainst(const ByteGrid& grid, int joint, int row, int col) {
+  unsigned edges = 0;
+  for (const JointNeighbour& n : kJointNeighbours[joint]) {
+    if (SolidAt(grid, row + n.row, col + n.col)) edges |= n.edge;
+  }
+  return edges;
+}
+
+// What each band draws at which place of a period: a joint or a side's tile slot, in its colour.
+struct BandPiece {
+  int place;
+  bool joint;
+  int index;
+  int color;
+};
+const BandPiece kBandPieces[4][3] = {
+    {{2, true, 1, kUpperLeftJointColor},
+     {3, false, 2, kTopSideColor},
+     {4, true, 2, kUpperRightJointColor}},
+    {{1, false, 1, kUpperLeftSideColor}, {5, false, 3, kUpperRightSideColor}, {-1, false, 0, 0}},
+    {{0, true, 0, kLeftJointColor}, {6, true, 3, kRightJointColor}, {7, false, 4, kTopSideColor}},
+    {{1, false, 0, kLowerLeftSideColor}, {5, false, 5, kLowerRightSideColor}, {-1, false, 0, 0}},
+};
+
 }  // namespace
+
+void DrawHexPiecesOutsideIn(const SceneCursor& cursor, const ByteGrid& grid,
+                            const Surface& surface, const Projection& view, int firstRow,
+                            int lastRow, const double* periodY) {
+  struct Piece {
+    double distance;  // across, from the centre line
+    const BandPiece* kind;
+    int row, col;
+    MazePoint corners[4];
+  };
+  std::vector<Piece> pieces;
+  const double footY = EyePoint(view).y;
+  // A piece that ends on the foot line (to rounding) counts as crossing it.
+  constexpr double kTouch = 1e-6;
+  for (int row = firstRow; row <= lastRow; ++row) {
+    for (const BandPiece& kind : kBandPieces[row % 4]) {
+      if (kind.place < 0) continue;
+      const int count = kind.joint ? 3 : 4;
+      Piece piece{0, &kind, row, kind.place, {}};
+      for (int c = 0; c < count; ++c) {
+        const MazePoint& from =
+            kind.joint ? cursor.mJointTemplate[kind.index][c] : cursor.mTileTemplate[kind.index][c];
+        piece.corners[c] = {from.x, from.y + periodY[row - firstRow]};
+      }
+      // Moved a period right at a time, as a pass along the row moves its pieces.
+      for (; piece.col <= grid.LastCol(); piece.col += kPeriodColumns) {
+        double top = piece.corners[0].y, bottom = top;
+        for (int c = 1; c < count; ++c) {
+          top = std::min(top, piece.corners[c].y);
+          bottom = std::max(bottom, piece.corners[c].y);
+        }
+        if ((kind.joint || SolidAt(grid, row, piece.col)) && top - kTouch <= footY && footY <= bottom + kTouch) {
+          double x = 0;
+          for (int c = 0; c < count; ++c) x += piece.corners[c].x;
+          piece.distance = std::abs(x / count - view.mazeWidth / 2);
+          pieces.push_back(piece);
+        }
+        for (int c = 0; c < count; ++c) piece.corners[c].x += kPeriodWidth;
+      }
+    }
+  }
+  std::stable_sort(pieces.begin(), pieces.end(),
+                   [](const Piece& a, const Piece& b) { return a.distance > b.distance; });
+  for (const Piece& piece : pieces) {
+    const BandPiece& kind = *piece.kind;
+    if (kind.joint) {
+      const MazePoint joint[3] = {piece.corners[0], piece.corners[1], piece.corners[2]};
+      const unsigned against = JointAgainst(grid, kind.index, piece.row, piece.col);
+      DrawTriangleBlock(surface, view, joint, true, kind.color, against);
+      DrawTriangleBlock(surface, view, joint, false, kind.color, against);
+    } else {
+      DrawBlockFront(surface, view, piece.corners, kind.color);
+    }
+  }
+}
 
 void DrawHexWallRow(SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
                     const Projection& view, int row, double y) {
   const int lastCol = grid.LastCol();
   int& col = cursor.mScanCol;
   const auto solid = [&] { return grid(row, col) == kGridSolid; };
-  const auto solidAt = [&](int r, int c) { return grid.Contains(r, c) && grid(r, c) == kGridSolid; };
-  // The edges of the joint at the column being scanned that lie against a solid wall piece
-  // (see kJointNeighbours).
-  const auto against = [&](int joint) {
-    unsigned edges = 0;
-    for (const JointNeighbour& n : kJointNeighbours[joint]) {
-      if (solidAt(row + n.row, col + n.col)) edges |= n.edge;
-    }
-    return edges;
-  };
+  // The edges of the joint at the column being scanned that lie against a solid side.
+  const auto against = [&](int joint) { return JointAgainst(grid, joint, row, col); };
   // Runs one pass along the row, handing each column's place k (0 to 7) to handle.
   const auto scan = [&](RowPass& pass, auto&& handle) {
     int k = 0;
