@@ -147,8 +147,8 @@ double PeriodY(int row, double s) {
 // The grid row that the step at the cursor paints (see PaintOrder). The rows' bands lie a
 // quarter of sqrt 3 apart, the first from y = 0 to 0.25; the row that the eye's foot line
 // crosses is the one whose band's middle lies nearest it. The bands overlap, so the foot line
-// may run through the pieces of two or three rows: the last step paints those rows together,
-// piece by piece from the outside in.
+// may run through the pieces of two or three rows: the last step paints that row, then those
+// pieces of all of them again, from the outside in.
 void DrawWallRowOfStep(SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
                        const Projection& view, double s) {
   const int rows = grid.LastRow() + 1;

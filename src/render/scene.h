@@ -57,10 +57,10 @@ std::uint8_t HexSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGri
 // row period (a multiple of sqrt 3).
 void DrawHexWallRow(SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
                     const Projection& view, int row, double y);
-// The walls of grid rows firstRow to lastRow (periodY holds each row's period offset) piece by
-// piece, from the farthest across from the centre line to the nearest: the rows that the eye's
-// foot line runs through, where a piece nearer the centre line covers the next one out
-// whichever row it belongs to.
+// Paints again, piece by piece from the farthest across from the centre line to the nearest,
+// those wall pieces of grid rows firstRow to lastRow (periodY holds each row's period offset)
+// that the eye's foot line runs through: there a piece nearer the centre line covers the next
+// one out, whichever row it belongs to.
 void DrawHexPiecesOutsideIn(const SceneCursor& cursor, const ByteGrid& grid,
                             const Surface& surface, const Projection& view, int firstRow,
                             int lastRow, const double* periodY);
