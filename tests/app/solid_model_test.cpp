@@ -8,8 +8,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "render/blocks.h"
 #include "render/primitives.h"
 #include "scene_support.h"
 
@@ -344,6 +346,57 @@ INSTANTIATE_TEST_SUITE_P(StylesAndWindows, SolidModel,
                            return std::string(std::get<0>(p.param) ? "Hex" : "Square") + "_" +
                                   std::to_string(w.width) + "x" + std::to_string(w.height);
                          });
+
+// In the square style, where the eye stands beyond the near edge and the picture fits the
+// drawing area as it is, the new drawing order and faces change nothing: these are the
+// pictures' hashes (FNV-1a over the framebuffer's bytes) from before they were introduced.
+TEST(SquarePictures, UnchangedWhereTheEyeStandsBeyondTheNearEdge) {
+  struct Case {
+    int width, height, bar;
+    std::uint64_t hash;
+  };
+  const Case cases[] = {
+      {548, 325, 20, 0xdfb8e7b3d04a63aaull},   {548, 325, 30, 0x32e63691796d00d3ull},
+      {548, 325, 40, 0xc1978768bfbd628full},   {548, 325, 50, 0x85748ed4ee418432ull},
+      {548, 325, 60, 0x049b5e85fc18da4eull},   {1920, 1080, 20, 0xef3a45f99594cce9ull},
+      {1920, 1080, 30, 0x24fc0123861f9e2cull}, {1920, 1080, 40, 0xdd53930660e584e4ull},
+      {1920, 1080, 50, 0x565f6501bf46e7d3ull}, {1920, 1080, 60, 0xb7736f85dbae6a42ull},
+      {500, 900, 30, 0xe3d7ca160af1c069ull},   {500, 900, 40, 0x77fdd433c2839a8aull},
+      {500, 900, 50, 0xec313754f32690f2ull},   {500, 900, 60, 0x67b5a72b3cad1c9cull},
+      {1600, 300, 20, 0x08d53d334dc499e6ull},  {1600, 300, 30, 0x687185502566a32full},
+      {1600, 300, 40, 0xe8baa3f5e7676353ull},  {1600, 300, 50, 0x52c90064499de785ull},
+      {1600, 300, 60, 0x48db775b0558531aull},  {240, 180, 20, 0x9494a98c6b2277a9ull},
+      {240, 180, 30, 0x63c42f0506402277ull},   {240, 180, 40, 0xcb9290e5b81b35b8ull},
+      {240, 180, 50, 0x1d0d846d029a103aull},   {240, 180, 60, 0xa5f4bfa97e245210ull},
+  };
+  int width = 0, height = 0;
+  std::unique_ptr<HeadlessGame> game;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " bar " << c.bar);
+    if (c.width != width || c.height != height) {
+      game = std::make_unique<HeadlessGame>();
+      game->Start(c.width, c.height);
+      width = c.width;
+      height = c.height;
+    }
+    game->host.PostTiltChange(c.bar);
+    game->RunUntilIdle();
+    const Projection view = game->form.CurrentProjection();
+    ASSERT_GT(EyePoint(view).y, view.mazeHeight);
+    ASSERT_EQ(view.shiftY, 0);
+    const gdi::DeviceContext& dc = game->host.Dc();
+    std::uint64_t hash = 1469598103934665603ull;
+    const gdi::Pixel* pixels = dc.Pixels();
+    const std::size_t count = static_cast<std::size_t>(dc.Width()) * dc.Height();
+    for (std::size_t i = 0; i < count; ++i) {
+      for (int byte = 0; byte < 4; ++byte) {
+        hash ^= (pixels[i] >> (8 * byte)) & 0xFF;
+        hash *= 1099511628211ull;
+      }
+    }
+    EXPECT_EQ(hash, c.hash);
+  }
+}
 
 }  // namespace
 }  // namespace tessary::scene_test
