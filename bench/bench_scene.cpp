@@ -15,12 +15,15 @@ using Clock = std::chrono::steady_clock;
 void BM_Scene(benchmark::State& state, bool hex) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
+  const int bar = static_cast<int>(state.range(2));  // the tilt bar's value: 90 - bar degrees
   tessary::HeadlessGame game;
   game.Start(width, height);
   if (hex) {
     game.host.PostStyleClick(tessary::kStyleHex);
     game.host.RunUntilIdle();
   }
+  game.host.PostTiltChange(bar);
+  game.host.RunUntilIdle();
 
   Clock::time_point last;
   double longestStep = 0;  // seconds, over all drawings
@@ -54,9 +57,20 @@ void BM_Scene(benchmark::State& state, bool hex) {
 void BM_SquareScene(benchmark::State& state) { BM_Scene(state, false); }
 void BM_HexScene(benchmark::State& state) { BM_Scene(state, true); }
 
-// The default window's client area, and a full-HD one.
-BENCHMARK(BM_SquareScene)->Args({548, 325})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_HexScene)->Args({548, 325})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+// The default window's client area and a full-HD one at the first tilt (bar 45), and full HD
+// seen from straight above (bar 0), where the near rows are painted from the near edge back.
+BENCHMARK(BM_SquareScene)
+    ->ArgNames({"w", "h", "bar"})
+    ->Args({548, 325, 45})
+    ->Args({1920, 1080, 45})
+    ->Args({1920, 1080, 0})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HexScene)
+    ->ArgNames({"w", "h", "bar"})
+    ->Args({548, 325, 45})
+    ->Args({1920, 1080, 45})
+    ->Args({1920, 1080, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

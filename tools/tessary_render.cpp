@@ -1,4 +1,5 @@
 // tessary-render: plays a game on the headless host and writes the window's picture as a PNG.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -253,6 +254,22 @@ void Render(const Options& options, tessary::tools::OutputFile& out) {
   std::printf("prompt=%s\n", game->host.PromptText().c_str());
   std::printf("player=%d,%d\n", game->form.mPlayerRow, game->form.mPlayerCol);
   std::printf("arrived=%d\n", game->form.mArrived ? 1 : 0);
+  // The projection the picture was drawn with, each number in its shortest form that reads
+  // back to the same double.
+  const tessary::frmTessary& form = game->form;
+  const struct {
+    const char* name;
+    double value;
+  } values[] = {{"mazeWidth", form.mMazeWidth}, {"shiftX", form.mShiftX},
+                {"mazeHeight", form.mMazeHeight}, {"scaleX", form.mScaleX},
+                {"scaleY", form.mScaleY},         {"cosTilt", form.mCosTilt},
+                {"sinTilt", form.mSinTilt},       {"viewDistance", form.mViewDistance},
+                {"shiftY", form.mShiftY}};
+  for (const auto& v : values) {
+    char text[64];
+    const auto end = std::to_chars(text, text + sizeof text, v.value).ptr;
+    std::printf("view.%s=%.*s\n", v.name, static_cast<int>(end - text), text);
+  }
   // Standard output is part of the result: the picture replaces the target only after it.
   tessary::tools::FlushStandardOutput();
   out.Commit();

@@ -79,7 +79,7 @@ class frmTessary {
   double mSinTilt = 0.0, mCosTilt = 0.0;
   double mMazeWidth = 0.0, mMazeHeight = 0.0;
   double mScaleX = 0.0, mScaleY = 0.0;
-  double mShiftX = 0.0;
+  double mShiftX = 0.0, mShiftY = 0.0;
   double mViewDistance = 0.0;
 
   SceneCursor mScene;  // mTileTemplate, mJointTemplate, mTileWork and the scan position

@@ -19,6 +19,7 @@ Projection frmTessary::CurrentProjection() const {
   view.cosTilt = mCosTilt;
   view.sinTilt = mSinTilt;
   view.viewDistance = mViewDistance;
+  view.shiftY = mShiftY;
   return view;
 }
 
@@ -139,6 +140,7 @@ bool frmTessary::LayoutStep(bool hex) {
     mCosTilt = view.cosTilt;
     mSinTilt = view.sinTilt;
     mViewDistance = view.viewDistance;
+    mShiftY = view.shiftY;
     mRedraw = false;
   }
 

@@ -1,4 +1,4 @@
-// Wall blocks: front faces, tops and the side faces that face the centre line.
+// Wall blocks: the tops and every upright face that faces the eye.
 #pragma once
 
 #include "render/primitives.h"
@@ -24,14 +24,24 @@ MazePoint3 EyePoint(const Projection& view);
 bool FaceSeenFromFront(const Projection& view, const MazePoint& a, const MazePoint& b);
 
 // corners: far left, far right, near right, near left. The front face (near left to near
-// right), above a tilt of 60 degrees only where it is seen from the front; the top always.
+// right) or the back face (far right to far left, in the front's colour), whichever faces the
+// eye, then the top.
 void DrawBlockFront(const Surface& surface, const Projection& view, const MazePoint (&corners)[4],
                     int colorIndex);
+// The left side (far left to near left) or the right side (near right to far right), whichever
+// faces the eye.
 void DrawBlockSides(const Surface& surface, const Projection& view, const MazePoint (&corners)[4]);
-// corners 0 and 2 carry the front face (on the outer side of the edge from 0 to 2, away from
-// corner 1), corner 1 is the third corner. Above a tilt of 60 degrees the front face is drawn
-// only where it is seen from the front.
+
+// The edges of a three-corner block, each walked with the block on its left: the front from 0
+// to 2 (away from corner 1), the sides from 2 to 1 and from 1 to 0.
+constexpr unsigned kEdge02 = 1;
+constexpr unsigned kEdge21 = 2;
+constexpr unsigned kEdge10 = 4;
+// With sidesOnly the faces on the two sides, otherwise the front face and the triangular top;
+// each face only where it faces the eye and its edge is not among `against`, the edges that
+// lie against another wall piece (inside the wall).
 void DrawTriangleBlock(const Surface& surface, const Projection& view,
-                       const MazePoint (&corners)[3], bool sidesOnly, int colorIndex);
+                       const MazePoint (&corners)[3], bool sidesOnly, int colorIndex,
+                       unsigned against = 0);
 
 }  // namespace tessary

@@ -1,6 +1,11 @@
 // The hexagonal scene: templates, the floor in strips and outline pieces, then the wall rows.
 #include "render/scene.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "render/blocks.h"
+
 namespace tessary {
 namespace {
 
@@ -115,6 +120,63 @@ std::uint8_t OutlineStep(SceneCursor& cursor, const ByteGrid& grid, const Surfac
   return kPhaseOutline;
 }
 
+// The y extent of the pieces of each band within its row period.
+struct BandExtent {
+  double top, bottom;
+};
+BandExtent Extent(int band, double s) {
+  switch (band) {
+    case 0:
+      return {0, 0.25};
+    case 1:
+      return {0.125, (s + 0.25) / 2};
+    case 2:
+      return {s / 2, s / 2 + 0.25};
+    default:
+      return {(s + 0.25) / 2, s + 0.125};
+  }
+}
+
+// The period's offset of grid row `row`, summed up one sqrt 3 at a time as the cursor sums it.
+double PeriodY(int row, double s) {
+  double y = 0;
+  for (int n = 0; n < row / 4; ++n) y += s;
+  return y;
+}
+
+// The grid row that the step at the cursor paints (see PaintOrder). The rows' bands lie a
+// quarter of sqrt 3 apart, the first from y = 0 to 0.25; the row that the eye's foot line
+// crosses is the one whose band's middle lies nearest it. The bands overlap, so the foot line
+// may run through the pieces of two or three rows: the last step paints that row, then those
+// pieces of all of them again, from the outside in.
+void DrawWallRowOfStep(SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
+                       const Projection& view, double s) {
+  const int rows = grid.LastRow() + 1;
+  const double footY = EyePoint(view).y;
+  const double nearest = std::floor((footY - 0.125) / (s / 4) + 0.5);
+  const int crossing = static_cast<int>(std::clamp(nearest, 0.0, static_cast<double>(rows - 1)));
+  const int row = PaintOrder(cursor.mScanRow, rows, crossing);
+  if (cursor.mScanRow == rows - 1) {
+    int first = rows, last = -1;
+    double periodY[5] = {};
+    for (int r = std::max(0, crossing - 2); r <= std::min(rows - 1, crossing + 2); ++r) {
+      const BandExtent e = Extent(r % 4, s);
+      const double y = PeriodY(r, s);
+      if (y + e.top - 1e-6 <= footY && footY <= y + e.bottom + 1e-6) {
+        first = std::min(first, r);
+        last = std::max(last, r);
+      }
+    }
+    DrawHexWallRow(cursor, grid, surface, view, row, PeriodY(row, s));
+    if (first <= last) {
+      for (int r = first; r <= last; ++r) periodY[r - first] = PeriodY(r, s);
+      DrawHexPiecesOutsideIn(cursor, grid, surface, view, first, last, periodY);
+    }
+    return;
+  }
+  DrawHexWallRow(cursor, grid, surface, view, row, PeriodY(row, s));
+}
+
 }  // namespace
 
 std::uint8_t HexSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
@@ -133,7 +195,7 @@ std::uint8_t HexSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGri
       return OutlineStep(cursor, grid, surface, view);
     default:
       if (cursor.mScanRow > grid.LastRow()) return kPhaseIdle;
-      DrawHexWallRow(cursor, grid, surface, view);
+      DrawWallRowOfStep(cursor, grid, surface, view, s);
       if (++cursor.mScanBand == 4) {
         cursor.mScanBand = 0;
         cursor.mScanY += s;

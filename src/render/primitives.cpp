@@ -59,6 +59,16 @@ gdi::COLORREF ColorFor(const Surface& surface, int colorIndex) {
   return (*surface.colors)[static_cast<std::size_t>(colorIndex)];
 }
 
+double ProjectedHeight(double y, double z, const Projection& view) {
+  const double H = view.mazeHeight;
+  const double D = view.viewDistance;
+  const double depth = (H - y) * view.cosTilt - view.sinTilt * z;
+  const double up = (H - y) * view.sinTilt + z * view.cosTilt;
+  const double factor = D / (depth + D);
+  const double Y = (up - H / 2) * factor + H / 2;
+  return Y + view.shiftY;
+}
+
 gdi::POINT ProjectPoint(double x, double y, double z, const Projection& view, double base) {
   const double W = view.mazeWidth;
   const double H = view.mazeHeight;
@@ -68,7 +78,8 @@ gdi::POINT ProjectPoint(double x, double y, double z, const Projection& view, do
   const double depth = (H - y) * view.cosTilt - view.sinTilt * z;
   const double up = (H - y) * view.sinTilt + z * view.cosTilt;
   const double factor = D / (depth + D);
-  const double Y = (up - H / 2) * factor + H / 2;
+  double Y = (up - H / 2) * factor + H / 2;
+  Y = Y + view.shiftY;
   double X = (x - W / 2) * factor + W / 2;
   X = X + view.shiftX;
   gdi::POINT p;

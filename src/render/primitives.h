@@ -14,7 +14,9 @@ struct MazePoint {
   double y = 0.0;
 };
 
-// The eight projection values of the current drawing.
+// The projection values of the current drawing. shiftY is added to the perspective height Y
+// as shiftX is to X; it stays 0 unless the picture had to be shrunk or moved to fit the
+// drawing area.
 struct Projection {
   double mazeWidth = 0.0;
   double shiftX = 0.0;
@@ -24,7 +26,12 @@ struct Projection {
   double cosTilt = 0.0;
   double sinTilt = 0.0;
   double viewDistance = 0.0;
+  double shiftY = 0.0;
 };
+
+// The perspective height of a point of maze space above the base line, in maze units before
+// scaling (shiftY included). It does not depend on x.
+double ProjectedHeight(double y, double z, const Projection& view);
 
 // Where the primitives draw: the window's device context, the colour choice of the game state
 // (palette or colour table) and the base line, the bottom edge of the drawing area in pixels

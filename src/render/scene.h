@@ -29,6 +29,14 @@ struct SceneCursor {
   std::uint8_t mScanBand = 0;
 };
 
+// Which unit (a row pair of the square scene, a grid row of the hexagonal one) drawing step
+// `step` of `count` paints. Nearer walls must be painted over farther ones, and what is near is
+// measured from the eye's foot line, the line across the floor under the eye: first the units
+// beyond it, from the far edge toward it, then those between it and the near edge, from the
+// near edge back toward it, and last `crossing`, the unit that the line crosses. While the eye
+// stands beyond the near edge (crossing is the last unit) that is the far edge first.
+int PaintOrder(int step, int count, int crossing);
+
 // The projection values of a maze of cols x rows cells seen at `tilt` degrees, drawn into a
 // drawing area of areaWidthPx x areaHeightPx pixels. An area less than a pixel across or down
 // gets a scale of 0 rather than a negative one: everything then falls on one line.
@@ -45,8 +53,16 @@ std::uint8_t SquareSceneStep(std::uint8_t phase, SceneCursor& cursor, const Byte
 std::uint8_t HexSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
                           const Surface& surface, const Projection& view,
                           const StartupTables& tables);
-// The hexagonal wall row at the cursor, by its band (row modulo 4).
+// The hexagonal walls of grid row `row`, by its band (row modulo 4), with y the offset of its
+// row period (a multiple of sqrt 3).
 void DrawHexWallRow(SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
-                    const Projection& view);
+                    const Projection& view, int row, double y);
+// Paints again, piece by piece from the farthest across from the centre line to the nearest,
+// those wall pieces of grid rows firstRow to lastRow (periodY holds each row's period offset)
+// that the eye's foot line runs through: there a piece nearer the centre line covers the next
+// one out, whichever row it belongs to.
+void DrawHexPiecesOutsideIn(const SceneCursor& cursor, const ByteGrid& grid,
+                            const Surface& surface, const Projection& view, int firstRow,
+                            int lastRow, const double* periodY);
 
 }  // namespace tessary

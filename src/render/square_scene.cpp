@@ -1,6 +1,9 @@
 // The square scene: the floor in one step, then one pair of grid rows of walls per step.
 #include "render/scene.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "maze/cells.h"
 #include "render/blocks.h"
 
@@ -45,45 +48,67 @@ void DrawFloor(SceneCursor& cursor, const Surface& surface, const Projection& vi
   cursor.mScanRow = 0;
 }
 
-// One even grid row (posts and horizontal wall pieces) and the odd row nearer the viewer
-// (vertical wall pieces). In each row every side face is painted before any front face, so that
-// fronts and tops cover the sides of their neighbours.
-void DrawRowPair(SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
-                 const Projection& view) {
+// An even grid row (posts and horizontal wall pieces) at y offset dy. Every side face of the
+// row is painted before any front, back or top, so that those cover the sides of their
+// neighbours.
+void DrawEvenRow(SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
+                 const Projection& view, int row, double dy) {
   const int lastCol = grid.LastCol();
-  int& row = cursor.mScanRow;
   int& col = cursor.mScanCol;
   MazePoint(&post)[4] = cursor.mTileWork[kPost];
   MazePoint(&horizontal)[4] = cursor.mTileWork[kHorizontalWall];
-  MazePoint(&vertical)[4] = cursor.mTileWork[kVerticalWall];
-
-  PlaceTile(post, cursor.mTileTemplate[kPost], cursor.mScanY);
+  PlaceTile(post, cursor.mTileTemplate[kPost], dy);
   for (col = 0; col <= lastCol; col += 2) {
     if (grid(row, col) == kGridSolid) DrawBlockSides(surface, view, post);
     MoveRight(post, 1);
   }
-  PlaceTile(post, cursor.mTileTemplate[kPost], cursor.mScanY);
-  PlaceTile(horizontal, cursor.mTileTemplate[kHorizontalWall], cursor.mScanY);
+  PlaceTile(post, cursor.mTileTemplate[kPost], dy);
+  PlaceTile(horizontal, cursor.mTileTemplate[kHorizontalWall], dy);
   for (col = 0; col <= lastCol; ++col) {
     MazePoint(&tile)[4] = col % 2 == 0 ? post : horizontal;
     if (grid(row, col) == kGridSolid) DrawBlockFront(surface, view, tile, kFrontColor);
     MoveRight(tile, 1);
   }
-  ++row;
+}
 
-  if (row <= grid.LastRow()) {
-    PlaceTile(vertical, cursor.mTileTemplate[kVerticalWall], cursor.mScanY);
-    for (col = 0; col <= lastCol; col += 2) {
-      if (grid(row, col) == kGridSolid) DrawBlockSides(surface, view, vertical);
-      MoveRight(vertical, 1);
-    }
-    PlaceTile(vertical, cursor.mTileTemplate[kVerticalWall], cursor.mScanY);
-    for (col = 0; col <= lastCol; col += 2) {
-      if (grid(row, col) == kGridSolid) DrawBlockFront(surface, view, vertical, kFrontColor);
-      MoveRight(vertical, 1);
-    }
-    ++row;
+// An odd grid row (vertical wall pieces) at y offset dy, sides first as in the even rows.
+void DrawOddRow(SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
+                const Projection& view, int row, double dy) {
+  const int lastCol = grid.LastCol();
+  int& col = cursor.mScanCol;
+  MazePoint(&vertical)[4] = cursor.mTileWork[kVerticalWall];
+  PlaceTile(vertical, cursor.mTileTemplate[kVerticalWall], dy);
+  for (col = 0; col <= lastCol; col += 2) {
+    if (grid(row, col) == kGridSolid) DrawBlockSides(surface, view, vertical);
+    MoveRight(vertical, 1);
   }
+  PlaceTile(vertical, cursor.mTileTemplate[kVerticalWall], dy);
+  for (col = 0; col <= lastCol; col += 2) {
+    if (grid(row, col) == kGridSolid) DrawBlockFront(surface, view, vertical, kFrontColor);
+    MoveRight(vertical, 1);
+  }
+}
+
+// One row pair per step: even row 2p (y from p to p + 0.25) and odd row 2p + 1 (to p + 1). The
+// cursor counts the steps; which pair a step paints follows from the eye's foot line (see
+// PaintOrder), and of its two rows the one farther from that line comes first.
+void DrawRowPair(SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
+                 const Projection& view) {
+  const int pairs = grid.LastRow() / 2 + 1;
+  const double footY = EyePoint(view).y;
+  const double crossing = std::clamp(std::floor(footY), 0.0, static_cast<double>(pairs - 1));
+  const int pair = PaintOrder(cursor.mScanRow / 2, pairs, static_cast<int>(crossing));
+  const int even = 2 * pair;
+  const double dy = pair;
+  const bool hasOdd = even + 1 <= grid.LastRow();
+  if (hasOdd && footY < dy + 0.25) {
+    DrawOddRow(cursor, grid, surface, view, even + 1, dy);
+    DrawEvenRow(cursor, grid, surface, view, even, dy);
+  } else {
+    DrawEvenRow(cursor, grid, surface, view, even, dy);
+    if (hasOdd) DrawOddRow(cursor, grid, surface, view, even + 1, dy);
+  }
+  cursor.mScanRow += cursor.mScanRow + 1 <= grid.LastRow() ? 2 : 1;
   cursor.mScanY += 1;
 }
 

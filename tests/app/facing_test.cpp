@@ -2,6 +2,7 @@
 // where, read from the operation log.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "render/blocks.h"
@@ -77,8 +78,8 @@ TEST(Facing, SquareFrontFacesAllDrawnWhileTheEyeStandsBeyondTheNearEdge) {
         EXPECT_TRUE(beyond) << window << " bar " << bar;
       }
       ASSERT_GT(fronts.tops, 0) << window << " bar " << bar;
-      EXPECT_EQ(fronts.missing == 0, beyond) << window << " bar " << bar << ": " << fronts.missing
-                                             << " of " << fronts.tops << " fronts left out";
+      if (!beyond) continue;  // then the near half shows back faces; see below
+      EXPECT_EQ(fronts.missing, 0) << window << " bar " << bar << ": " << fronts.tops;
       for (const gdi::Operation& op : fronts.drawn) {
         // Top corners first, then the floor corners below them.
         ASSERT_LE(op.points[0].y, op.points[3].y) << window << " bar " << bar;
@@ -88,9 +89,11 @@ TEST(Facing, SquareFrontFacesAllDrawnWhileTheEyeStandsBeyondTheNearEdge) {
   }
 }
 
-// From over the maze the near half's front faces turn away from the eye; those drawn all lie
-// beyond the eye's foot point, none of their pixels below the line that it projects to.
-TEST(Facing, SquareFromOverTheMazeNoFrontFaceBelowTheEyesFootLine) {
+// From over the maze the faces in colour 7 are the fronts of the blocks beyond the eye's foot
+// line and the backs of those between it and the near edge: every front (walked left to
+// right) lies above the line that the foot line projects to, every back (walked right to left)
+// below it, and both kinds are there.
+TEST(Facing, SquareFromOverTheMazeFrontsBeyondTheFootLineBacksNearer) {
   for (const Window& window : kWindows) {
     HeadlessGame game;
     game.Start(window.width, window.height);
@@ -98,32 +101,62 @@ TEST(Facing, SquareFromOverTheMazeNoFrontFaceBelowTheEyesFootLine) {
       const Fronts fronts = DrawAtTilt(game, bar, {7});
       const MazePoint3 eye = EyePoint(game.form.CurrentProjection());
       const int footLine = Projected(game, {{eye.x, eye.y}})[0].y;
-      // Only a wide window keeps the eye beyond the near edge at 80 degrees and less.
-      EXPECT_EQ(fronts.missing > 0, eye.y <= game.form.mMazeHeight) << window << " bar " << bar;
-      EXPECT_GT(fronts.drawn.size(), 0u) << window << " bar " << bar;
+      int backs = 0;
       for (const gdi::Operation& op : fronts.drawn) {
+        const bool back = op.points[0].x > op.points[1].x;
+        backs += back ? 1 : 0;
         for (const gdi::POINT& p : op.points) {
-          ASSERT_LE(p.y, footLine) << window << " bar " << bar;
+          if (back) {
+            ASSERT_GE(p.y, footLine) << window << " bar " << bar;
+          } else {
+            ASSERT_LE(p.y, footLine) << window << " bar " << bar;
+          }
         }
       }
+      // Only a wide window keeps the eye beyond the near edge at 80 degrees and less.
+      EXPECT_EQ(backs > 0, eye.y <= game.form.mMazeHeight) << window << " bar " << bar;
+      EXPECT_GT(static_cast<int>(fronts.drawn.size()) - backs, 0) << window << " bar " << bar;
     }
   }
 }
 
-// The hexagonal pieces near the picture's sides turn away from the eye even at ordinary tilts;
-// up to 60 degrees they are drawn all the same, as before, and only from steeper up left out.
-TEST(Facing, HexFrontFacesAllDrawnUpToSixtyDegrees) {
+// Every upright face drawn, in both styles and at every tilt, faces the eye: seen from its
+// outer side, the face over an edge walked with the block on its left projects turning the
+// same way as the block's top does. A face seen from behind would project mirrored.
+TEST(Facing, EveryUprightFaceDrawnFacesTheEye) {
   for (const Window& window : kWindows) {
-    HeadlessGame game;
-    game.Start(window.width, window.height);
-    UseHexStyle(game);
-    for (int bar = 0; bar <= 60; bar += 10) {
-      const Fronts fronts = DrawAtTilt(game, bar, {7, 10, 4, 8, 5});
-      ASSERT_GT(fronts.tops, 0) << window << " bar " << bar;
-      if (bar >= 30) {
-        EXPECT_EQ(fronts.missing, 0) << window << " bar " << bar;
-      } else {
-        EXPECT_GT(fronts.missing, 0) << window << " bar " << bar;
+    for (const bool hex : {false, true}) {
+      HeadlessGame game;
+      game.Start(window.width, window.height);
+      if (hex) UseHexStyle(game);
+      const std::set<int> upright =
+          hex ? std::set<int>{7, 10, 4, 8, 5, 3, 9} : std::set<int>{7, 10, 4};
+      for (int bar = 0; bar <= 60; bar += 5) {
+        gdi::DeviceContext& dc = game.host.Dc();
+        dc.SetLogging(true);
+        dc.ClearLog();
+        game.host.PostTiltChange(bar);
+        game.RunUntilIdle();
+        int faces = 0;
+        for (const gdi::Operation& op : dc.Log()) {
+          if (op.kind != gdi::Operation::Kind::Fill || op.points.size() != 4) continue;
+          if (upright.count(ColorIndex(game, op)) == 0) continue;
+          ++faces;
+          // Twice the signed area in pixels (y down), and the outline's length: rounding each
+          // corner to a pixel may turn a face seen almost edge-on by a pixel's width.
+          long long area = 0;
+          double outline = 0;
+          for (std::size_t i = 0; i < 4; ++i) {
+            const gdi::POINT a = op.points[i], b = op.points[(i + 1) % 4];
+            area += static_cast<long long>(a.x) * b.y - static_cast<long long>(b.x) * a.y;
+            outline += std::hypot(b.x - a.x, b.y - a.y);
+          }
+          ASSERT_GE(static_cast<double>(area), -2 * outline)
+              << window << (hex ? " hex" : " square") << " bar " << bar << " colour "
+              << ColorIndex(game, op);
+        }
+        EXPECT_GT(faces, 0) << window << " bar " << bar;
+        dc.SetLogging(false);
       }
     }
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 
@@ -151,8 +152,52 @@ std::vector<Face> HexRowFaces(HeadlessGame& game, int row) {
   const auto& J = shapes.mJointTemplate;
   const auto& T = shapes.mTileTemplate;
   Reference ref(game);
-  double y = 0;
-  for (int i = 0; i < row / 4; ++i) y += f.mTables.mSqrt3;
+  const auto periodY = [&](int r) {
+    double y = 0;
+    for (int i = 0; i < r / 4; ++i) y += f.mTables.mSqrt3;
+    return y;
+  };
+  const double y = periodY(row);
+
+  // Every solid side of the maze where it stands: a joint's face that lies along one of them
+  // is inside the wall.
+  struct Slot {
+    int band, place, slot;
+  };
+  const Slot sideSlots[] = {{0, 3, 2}, {1, 1, 1}, {1, 5, 3}, {2, 7, 4}, {3, 1, 0}, {3, 5, 5}};
+  std::vector<std::array<MazePoint, 4>> solidSides;
+  for (int r = 0; r <= f.mLastRow; ++r) {
+    for (const Slot& k : sideSlots) {
+      if (r % 4 != k.band) continue;
+      for (int col = k.place; col <= f.mLastCol; col += 8) {
+        if (f.mGrid(r, col) != 0) continue;
+        std::array<MazePoint, 4> q{};
+        for (int c = 0; c < 4; ++c) {
+          q[static_cast<std::size_t>(c)] = {T[k.slot][c].x + 3 * (col / 8),
+                                            T[k.slot][c].y + periodY(r)};
+        }
+        solidSides.push_back(q);
+      }
+    }
+  }
+  const auto alongASide = [&](MazePoint a, MazePoint b) {
+    const auto at = [](MazePoint p, MazePoint q) {
+      return std::abs(p.x - q.x) < 1e-6 && std::abs(p.y - q.y) < 1e-6;
+    };
+    for (const auto& q : solidSides) {
+      bool hasA = false, hasB = false;
+      for (const MazePoint& p : q) {
+        hasA = hasA || at(p, a);
+        hasB = hasB || at(p, b);
+      }
+      if (hasA && hasB) return true;
+    }
+    return false;
+  };
+  const auto against = [&](const MazePoint (&t)[3]) {
+    return (alongASide(t[0], t[2]) ? kEdge02 : 0u) | (alongASide(t[2], t[1]) ? kEdge21 : 0u) |
+           (alongASide(t[1], t[0]) ? kEdge10 : 0u);
+  };
 
   struct Piece {
     int place;
@@ -180,7 +225,7 @@ std::vector<Face> HexRowFaces(HeadlessGame& game, int row) {
         if (col > f.mLastCol) continue;
         if (p.joint) {
           const MazePoint t[3] = {q[0], q[1], q[2]};
-          DrawTriangleBlock(ref.surface(), ref.view(), t, sidesOnly, p.color);
+          DrawTriangleBlock(ref.surface(), ref.view(), t, sidesOnly, p.color, against(t));
         } else if (f.mGrid(row, col) == 0) {
           const MazePoint c[4] = {q[0], q[1], q[2], q[3]};
           DrawBlockFront(ref.surface(), ref.view(), c, p.color);

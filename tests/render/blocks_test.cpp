@@ -73,41 +73,6 @@ TEST_F(BlocksTest, FrontThenTopAlwaysEvenWithAZeroLengthFront) {
   EXPECT_EQ(dc.LiveObjectCount(), 0);
 }
 
-TEST_F(BlocksTest, TriangleBlockSidesByCornerOneAgainstTheCentreLine) {
-  struct Case {
-    MazePoint c[3];
-    int face;  // 0 none, 3 the side on edge 1-2, 9 the side on edge 0-1
-  };
-  const Case cases[] = {
-      {{{3, 1}, {4, 2}, {3, 3}}, 3},      // left of the line, right of corner 0
-      {{{7, 1}, {6, 2}, {7, 3}}, 9},      // right of the line, left of corner 2
-      {{{5, 1}, {5.125, 2}, {5, 3}}, 0},  // exactly on the line
-      {{{3, 1}, {2, 2}, {3, 3}}, 0},      // left of the line but not right of corner 0
-      {{{7, 1}, {8, 2}, {7, 3}}, 0},      // right of the line but not left of corner 2
-  };
-  for (const Case& k : cases) {
-    dc.ClearLog();
-    DrawTriangleBlock(surface, view, k.c, true, 8);
-    std::vector<gdi::Operation> expected;
-    if (k.face == 3) expected.push_back(Upright(k.c[2], k.c[1], 3));
-    if (k.face == 9) expected.push_back(Upright(k.c[1], k.c[0], 9));
-    EXPECT_EQ(Drawn(), expected) << "corner 1 at x " << k.c[1].x;
-  }
-}
-
-TEST_F(BlocksTest, TriangleBlockFrontAndTopWhereverItStands) {
-  for (double x : {3.0, 5.125, 7.0}) {
-    dc.ClearLog();
-    const MazePoint c[3] = {{x, 1}, {x + 1, 2}, {x, 3}};
-    DrawTriangleBlock(surface, view, c, false, 5);
-    const std::vector<gdi::Operation> expected = {
-        Upright(c[0], c[2], 5),
-        FillOp(Projected({{c[0].x, c[0].y, 2}, {c[1].x, c[1].y, 2}, {c[2].x, c[2].y, 2}}), 12)};
-    EXPECT_EQ(Drawn(), expected) << "at x " << x;
-  }
-  EXPECT_EQ(dc.LiveObjectCount(), 0);
-}
-
 // The tilt in whole degrees as the game turns it into the view; 90 exactly straight down.
 void Tilt(Projection& view, int degrees) {
   const double angle = degrees * (std::atan(1.0) / 45);
@@ -173,49 +138,88 @@ TEST_F(BlocksTest, FaceSeenFromFrontOnlyWithTheEyeStrictlyOnItsOuterSide) {
   }
 }
 
-// Above 60 degrees a front face that turns away from the eye is left out and the top still
-// drawn; up to 60 degrees every front face is drawn, whichever way it faces.
-TEST_F(BlocksTest, FrontFacesSeenFromBehindLeftOutAboveSixtyDegrees) {
+// A block shows its front face or its back face (in the front's colour), whichever faces the
+// eye, and neither while the eye stands over its depth; then its top. With H 6 and D 10 the
+// eye stands at y 3 at 90 degrees, 8.22 at 61, 8.40 at 60 and 10.95 at 45.
+TEST_F(BlocksTest, FrontOrBackWhicheverFacesTheEyeThenTheTop) {
+  enum Face { kNone, kFront, kBack };
   struct Case {
     int degrees;
-    double at;  // a block from y = at to at + 0.25, or a triangle's front edge at x = at
-    bool triangle;
-    bool front;
+    double at;  // the block stands from y = at to at + 0.25
+    Face face;
   };
-  // With H 6 and D 10 the eye stands at y 3 at 90 degrees, 8.22 at 61 and 8.40 at 60; it is
-  // over x 5.125, and a triangle's front edge at x faces left.
   const Case cases[] = {
-      {90, 2, false, true},    {90, 4, false, false},    {61, 4, false, true},
-      {61, 8.5, false, false}, {60, 8.5, false, true},   {90, 7, true, true},
-      {90, 3, true, false},    {90, 5.125, true, false}, {60, 3, true, true},
+      {90, 2, kFront},   {90, 4, kBack},  {90, 2.9, kNone}, {61, 4, kFront},
+      {61, 8.5, kBack},  {60, 8.5, kBack}, {60, 8.1, kFront}, {45, 5.75, kFront},
   };
   view.mazeHeight = 6;
   view.viewDistance = 10;
   for (const Case& k : cases) {
     dc.ClearLog();
     Tilt(view, k.degrees);
+    const MazePoint c[4] = {{6, k.at}, {6.25, k.at}, {6.25, k.at + 0.25}, {6, k.at + 0.25}};
+    DrawBlockFront(surface, view, c, 7);
     std::vector<gdi::Operation> expected;
-    if (k.triangle) {
-      const MazePoint c[3] = {{k.at, 1}, {k.at + 1, 2}, {k.at, 3}};
-      DrawTriangleBlock(surface, view, c, false, 5);
-      if (k.front) expected.push_back(Upright(c[0], c[2], 5));
-      expected.push_back(
-          FillOp(Projected({{c[0].x, c[0].y, 2}, {c[1].x, c[1].y, 2}, {c[2].x, c[2].y, 2}}), 12));
-    } else {
-      const MazePoint c[4] = {{6, k.at}, {6.25, k.at}, {6.25, k.at + 0.25}, {6, k.at + 0.25}};
-      DrawBlockFront(surface, view, c, 7);
-      if (k.front) expected.push_back(Upright(c[3], c[2], 7));
-      expected.push_back(Top(c));
-    }
-    EXPECT_EQ(Drawn(), expected) << (k.triangle ? "triangle at x " : "block at y ") << k.at << ", "
-                                 << k.degrees << " degrees";
+    if (k.face == kFront) expected.push_back(Upright(c[3], c[2], 7));
+    if (k.face == kBack) expected.push_back(Upright(c[1], c[0], 7));
+    expected.push_back(Top(c));
+    EXPECT_EQ(Drawn(), expected) << "block at y " << k.at << ", " << k.degrees << " degrees";
   }
-  // A front over a zero-length edge under the eye still counts as drawn.
+  // A front over a zero-length edge counts as seen; the back of the same block is seen from
+  // over the near half as well.
   dc.ClearLog();
   Tilt(view, 90);
   const MazePoint sliver[4] = {{1, 4}, {2, 4}, {1.5, 5}, {1.5, 5}};
   DrawBlockFront(surface, view, sliver, 10);
-  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{Upright(sliver[3], sliver[2], 10), Top(sliver)}));
+  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{Upright(sliver[3], sliver[2], 10),
+                                                  Upright(sliver[1], sliver[0], 10), Top(sliver)}));
+  EXPECT_EQ(dc.LiveObjectCount(), 0);
+}
+
+// A three-corner block draws, in its side pass, the faces on edges 2-1 (colour 3) and 1-0
+// (colour 9), and in its front pass the face on edge 0-2 (the caller's colour) and its top:
+// each face only where it faces the eye and does not lie against another piece.
+TEST_F(BlocksTest, TriangleFacesWhereTheEyeSeesThemAndNotAgainstAnotherPiece) {
+  struct Face {
+    int from, to, color;
+  };
+  struct Case {
+    int degrees;
+    MazePoint c[3];
+    bool sidesOnly;
+    unsigned against;
+    std::vector<Face> faces;
+    const char* what;
+  };
+  // Eye over x 5.125; at 45 degrees at y 10.95, at 90 degrees at y 3.
+  const Case cases[] = {
+      {45, {{3, 1}, {4, 2}, {3, 3}}, true, 0, {{2, 1, 3}}, "left of the eye, facing right"},
+      {45, {{7, 3}, {6, 2}, {7, 1}}, true, 0, {{1, 0, 9}}, "right of the eye, facing left"},
+      {45, {{5, 1}, {5.125, 2}, {5, 3}}, true, 0, {{2, 1, 3}}, "corner 1 on the centre line"},
+      {45, {{3, 1}, {4, 2}, {3, 3}}, false, 0, {}, "its front turned away"},
+      {45, {{2, 1}, {3, 0}, {3, 2}}, true, 0, {{2, 1, 3}}, "a joint's right side"},
+      {45, {{2, 1}, {3, 0}, {3, 2}}, true, kEdge21, {}, "the same side against a piece"},
+      {45, {{2, 1}, {3, 0}, {3, 2}}, false, 0, {{0, 2, 8}}, "its front seen"},
+      {45, {{2, 1}, {3, 0}, {3, 2}}, false, kEdge02, {}, "its front against a piece"},
+      {90, {{2, 1}, {3, 0}, {3, 2}}, false, 0, {}, "its front seen from behind"},
+      {90, {{2, 1}, {3, 0}, {3, 2}}, true, kEdge02, {{2, 1, 3}}, "only the front against"},
+      {90, {{7, 4}, {8, 3}, {8, 5}}, true, 0, {{1, 0, 9}}, "right of the eye and nearer"},
+  };
+  view.mazeHeight = 6;
+  view.viewDistance = 10;
+  for (const Case& k : cases) {
+    dc.ClearLog();
+    Tilt(view, k.degrees);
+    DrawTriangleBlock(surface, view, k.c, k.sidesOnly, 8, k.against);
+    std::vector<gdi::Operation> expected;
+    for (const Face& f : k.faces) expected.push_back(Upright(k.c[f.from], k.c[f.to], f.color));
+    if (!k.sidesOnly) {
+      expected.push_back(FillOp(
+          Projected({{k.c[0].x, k.c[0].y, 2}, {k.c[1].x, k.c[1].y, 2}, {k.c[2].x, k.c[2].y, 2}}),
+          12));
+    }
+    EXPECT_EQ(Drawn(), expected) << k.what << ", " << k.degrees << " degrees";
+  }
   EXPECT_EQ(dc.LiveObjectCount(), 0);
 }
 

@@ -1,11 +1,13 @@
 // The two scenes driven step by step without a window, on the smallest mazes of each style:
 // the order of the phases, the floor before the walls, a front for every solid wall and none
 // for an open one, the same drawing from any cursor; and the projection of a drawing area.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "maze/layout.h"
 #include "maze/maze.h"
 #include "render/scene.h"
 #include "render_fixture.h"
@@ -269,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(Styles, SceneDrawing, ::testing::Values(&kSquare, &kHex
                          });
 
 // Worked projections: the smallest mazes in the smallest window that holds them (the values
-// the game computes there), at 45 and at 60 degrees, a maze deeper than wide (its depth is the
+// the game computes there), at 45 and at 60 degrees (where the picture has to shrink to fit),
+// a maze deeper than wide (its depth is the
 // viewing distance), and an area without width or height, which gets scales of 0.
 TEST(SceneProjection, WorkedValues) {
   const double s = std::sqrt(3.0);
@@ -304,8 +307,10 @@ TEST(SceneProjection, WorkedValues) {
        60,
        72,
        50,
-       {2.25, 9, 2.25, 3.506172839506173, 16.276914051333033, 0.5000000000000001,
-        0.8660254037844386, 2.25}},
+       // The far wall tops would reach 58.9 pixels up, above the area: shrunk by 0.831 to
+       // fit 49 pixels and lifted half a pixel, the centre line staying at pixel 35.5.
+       {2.25, 11.058169803377627, 2.25, 2.913855800496032, 13.527165543080359,
+        0.5000000000000001, 0.8660254037844386, 2.25, 0.036962658467336366}},
       {false,
        2,
        5,
@@ -334,6 +339,52 @@ TEST(SceneProjection, WorkedValues) {
     EXPECT_DOUBLE_EQ(v.cosTilt, c.want.cosTilt);
     EXPECT_DOUBLE_EQ(v.sinTilt, c.want.sinTilt);
     EXPECT_DOUBLE_EQ(v.viewDistance, c.want.viewDistance);
+    EXPECT_DOUBLE_EQ(v.shiftY, c.want.shiftY);
+  }
+}
+
+// Over every tilt and a table of drawing areas (the default window's, full HD, a tall and a
+// wide one, and a tiny one), the floor and the wall tops lie within the drawing area. Where
+// the picture had to shrink it shrinks the same across and up, fills the area's height and
+// keeps the centre line where the design's scales put it; where it fits it is left alone.
+TEST(SceneProjection, TheWholeMazeFitsTheDrawingArea) {
+  const double s = std::sqrt(3.0);
+  struct Area {
+    double width, height;
+  };
+  const Area areas[] = {{532, 309}, {1904, 1064}, {484, 884}, {1584, 284}, {72, 50}};
+  for (const bool hex : {false, true}) {
+    for (const Area& area : areas) {
+      const MazeLayout layout = hex ? HexLayout(area.width * 15, area.height * 15, s)
+                                    : SquareLayout(area.width * 15, area.height * 15);
+      for (int bar = 0; bar <= 60; bar += 5) {
+        SCOPED_TRACE(testing::Message() << (hex ? "hex " : "square ") << area.width << " x "
+                                        << area.height << " bar " << bar);
+        const Projection v =
+            SceneProjection(hex, layout.cols, layout.rows, 90 - bar, area.width, area.height, s);
+        const double W = v.mazeWidth, H = v.mazeHeight;
+        double low = 1e300, high = -1e300;
+        for (const double y : {0.0, H}) {
+          for (const double z : {0.0, 2.0}) {
+            low = std::min(low, ProjectedHeight(y, z, v) * v.scaleY);
+            high = std::max(high, ProjectedHeight(y, z, v) * v.scaleY);
+          }
+        }
+        EXPECT_GE(low, 0);
+        EXPECT_LE(high, area.height);
+        const double designX = (area.width - 1) / ((W / (W - 2)) * W);
+        const double designY = (area.height - 1) / std::sqrt(H * H + 4);
+        EXPECT_NEAR(v.scaleX / v.scaleY, designX / designY, 1e-9 * designX / designY);
+        EXPECT_NEAR((W / 2 + v.shiftX) * v.scaleX, (area.width - 1) / 2, 1e-9 * area.width);
+        if (v.shiftY == 0) {
+          EXPECT_EQ(v.scaleY, designY);
+        } else if (v.scaleY < designY) {
+          EXPECT_NEAR(high - low, area.height - 1, 1e-9 * area.height);
+        } else {
+          EXPECT_NEAR(low, 0.5, 1e-9);
+        }
+      }
+    }
   }
 }
 
