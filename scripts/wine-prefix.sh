@@ -11,8 +11,16 @@ WINEDLLOVERRIDES="mscoree,mshtml=${WINEDLLOVERRIDES:+;$WINEDLLOVERRIDES}" \
   "$wine" wineboot -i >/dev/null 2>&1 || true
 for font in "SimSun" "NSimSun" "SimHei" "Microsoft YaHei" "Microsoft YaHei UI" "Microsoft JhengHei" \
             "MS UI Gothic" "PMingLiU" "Gulim"; do
-  "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ \
-    /d "WenQuanYi Micro Hei" /f >/dev/null
+  # A prefix still being made on a busy machine can refuse the first writes: try a few times.
+  for try in 1 2 3; do
+    if "$wine" reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$font" /t REG_SZ \
+         /d "WenQuanYi Micro Hei" /f >/dev/null; then
+      break
+    fi
+    [ "$try" -lt 3 ] || { echo "wine-prefix.sh: cannot set the font replacement for $font" >&2; exit 1; }
+    echo "wine-prefix.sh: Wine refused the font replacement for $font; trying again" >&2
+    sleep 2
+  done
 done
 # The registry reaches its files when the Wine session ends.
 "${wine%/*}/wineserver" -w 2>/dev/null || wineserver -w 2>/dev/null || true

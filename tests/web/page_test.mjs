@@ -567,7 +567,7 @@ try {
   // The native figure: the median of 15 repetitions of the scene benchmark, and their range.
   const native = {}, nativeRuns = { square: [], hex: [] };
   if (benchScene && fs.existsSync(benchScene)) {
-    const r = spawnSync(benchScene, ['--benchmark_filter=Scene/1920/1080', '--benchmark_repetitions=15',
+    const r = spawnSync(benchScene, ['--benchmark_filter=Scene/w:1920/h:1080/bar:45$', '--benchmark_repetitions=15',
                                      '--benchmark_min_time=0.05', '--benchmark_format=json'], { encoding: 'utf8' });
     for (const b of JSON.parse(r.stdout).benchmarks) {
       const style = b.name.startsWith('BM_Hex') ? 'hex' : 'square';

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The zip's tessary-render.exe under Wine against the Linux build of tessary-render: for every
 # case the same game on standard output and the same decoded pixels (the files' bytes may
-# differ).
+# differ). The view's numbers may differ in their last bits, as the two C libraries' cos and
+# sin do (MinGW's cos of a right angle is 6.123031769111886e-17, glibc's 6.123233995736766e-17).
 # Usage: render_match.sh WINE ZIP LINUX_TESSARY_RENDER OUTPUT_FOLDER
 set -euo pipefail
 wine=$1 zip=$2 linux=$3 out=$(realpath -m "$4")
@@ -29,6 +30,22 @@ cases=(
   "square 120x47 15 --keys=down"
 )
 pixels() { convert "$1" -depth 8 rgb:- | sha256sum | cut -c1-16; }
+# same_output LINUX_TXT WINE_TXT: the same lines, view.NAME=VALUE lines within 1e-12 (relative,
+# or absolute near zero).
+same_output() {
+  python3 - "$1" "$2" <<'PY'
+import sys
+a, b = (open(f).read().splitlines() for f in sys.argv[1:3])
+def same(x, y):
+    if x == y:
+        return True
+    if not (x.startswith("view.") and y.startswith("view.")):
+        return False
+    (nx, vx), (ny, vy) = x.split("=", 1), y.split("=", 1)
+    return nx == ny and abs(float(vx) - float(vy)) <= 1e-12 * max(1.0, abs(float(vx)))
+sys.exit(0 if len(a) == len(b) and all(same(x, y) for x, y in zip(a, b)) else 1)
+PY
+}
 failed=0
 for case in "${cases[@]}"; do
   read -r style size tilt extra <<< "$case"
@@ -43,7 +60,7 @@ for case in "${cases[@]}"; do
   "$linux" "${args[@]}" --out "$out/$label.linux.png" > "$out/$label.linux.txt"
   "$wine" "$windows" "${args[@]}" --out "$out/$label.wine.png" | tr -d '\r' > "$out/$label.wine.txt"
   linux_pixels=$(pixels "$out/$label.linux.png") wine_pixels=$(pixels "$out/$label.wine.png")
-  if [ "$linux_pixels" != "$wine_pixels" ] || ! cmp -s "$out/$label.linux.txt" "$out/$label.wine.txt"; then
+  if [ "$linux_pixels" != "$wine_pixels" ] || ! same_output "$out/$label.linux.txt" "$out/$label.wine.txt"; then
     echo "FAIL: $case: Linux $linux_pixels, Wine $wine_pixels"
     diff "$out/$label.linux.txt" "$out/$label.wine.txt" || true
     failed=1
