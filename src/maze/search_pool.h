@@ -25,11 +25,20 @@ using SearchWork = void (*)(void* context, int thread);
 // thread's part is passed on once the workers are done. Returns helpers.
 int RunOnSearchThreads(int threads, SearchWork work, void* context);
 
-// The stack of a worker thread: what carving needs, measured, several times over.
+// The stack of a worker thread. A worker of the square or the hexagonal search, small grids and
+// large, reaches about 6 KiB below the top of its stack, its thread's own data included; this
+// is ten times that, and more for the sanitizers' larger frames.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TESSARY_SANITIZED_STACKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TESSARY_SANITIZED_STACKS 1
+#endif
+#endif
+#if TESSARY_SANITIZED_STACKS
 constexpr std::size_t kSearchWorkerStack = std::size_t{1} << 20;
 #else
-constexpr std::size_t kSearchWorkerStack = std::size_t{128} << 10;
+constexpr std::size_t kSearchWorkerStack = std::size_t{64} << 10;
 #endif
 
 // For tests: joins every worker, so that the next job starts them afresh, and from then on lets
