@@ -389,11 +389,17 @@ void MainWindow::ShowAbout() {
   dialog.exec();
 }
 
-void MainWindow::EndProgram() {
+void MainWindow::ShowMessage(const std::string& text) {
+  PaintWindowNow();  // what is on the window stays there behind the box
+  DialogServices services(this);
+  services.MsgBox(text, MsgBoxButtons::kOkOnly, kAppTitle);
+}
+
+void MainWindow::EndProgram(int exitCode) {
   // From here on the game hears nothing: a drawing under way finds phase 6 and returns.
   ending_ = true;
   close();
-  QCoreApplication::quit();
+  QCoreApplication::exit(exitCode);
 }
 
 // --- Window events ---

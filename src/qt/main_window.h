@@ -72,7 +72,8 @@ class MainWindow final : public QMainWindow, public Host {
 
   void Beep() override;
   void ShowAbout() override;
-  void EndProgram() override;
+  void ShowMessage(const std::string& text) override;
+  void EndProgram(int exitCode) override;
 
   // --- For tests: the parts of the window and what passed through it. ---
   frmTessary& Game() { return *game_; }
