@@ -418,7 +418,10 @@ void MainWindow::CheckResize() {
   // the window: its new game may search for a while before drawing anything. A window not yet
   // shown is heard of when it is (the Expose event schedules this check again).
   if (!minimized && !Exposed()) return;
-  const QSize size = canvas_->size();  // logical pixels
+  QSize size = canvas_->size();  // logical pixels
+  // A window no taller than its menu bar has no room for the canvas, which Qt then leaves at
+  // its old size: the framebuffer goes, rather than being kept for nothing.
+  if (height() <= menuBar()->height()) size = QSize(width(), 0);
   const int twipsPerLogical = TwipsPerLogicalPixelOf(screen());
   const double ratio = canvas_->devicePixelRatioF();
   // The framebuffer in device pixels, rounded as the window's backing store is.
@@ -470,6 +473,11 @@ void MainWindow::CloseWhileBlocked() {
     if (QApplication::activeModalWidget() == modal) break;  // it would not go
   }
   QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  ScheduleResizeCheck();  // the canvas hears of most resizes, but not of one that leaves it none
 }
 
 void MainWindow::changeEvent(QEvent* event) {
