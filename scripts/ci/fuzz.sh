@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of tests/fuzz with clang and libFuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs each for a while (TESSARY_FUZZ_SECONDS, 20 by default)
-# from its seed corpus. Any finding fails: its input is left in build/fuzz/findings; once the
-# fault is fixed, copy it into tests/fuzz/corpus/<target>/ as a regression case.
+# from its seed corpus, in as many processes as there are cores. Any finding fails: its input is
+# left in build/fuzz/findings; once the fault is fixed, copy it into tests/fuzz/corpus/<target>/
+# as a regression case.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -29,11 +30,12 @@ for target in device_context_fuzzer numbers_fuzzer game_fuzzer; do
   work="$build/work/$target"
   mkdir -p "$work"
   log="$build/findings/$target.log"
-  # New inputs go to the work folder; the corpus in the tree is only read.
-  if "$build/tests/fuzz/$target" -max_total_time="$seconds" -max_len=1024 -timeout=10 \
-      -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$build/findings/$target-" \
+  # New inputs go to the work folder; the corpus in the tree is only read. Each core runs
+  # fuzzing jobs of its own, which share what they find.
+  if "$build/tests/fuzz/$target" -fork="$jobs" -max_total_time="$seconds" -max_len=1024 \
+      -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$build/findings/$target-" \
       "$work" "tests/fuzz/corpus/$target" >"$log" 2>&1; then
-    grep -E "INITED|DONE|stat::number_of_executed_units" "$log" || true
+    grep -E "^#[0-9]+: cov" "$log" | tail -n 1 || true
   else
     failed=1
     tail -n 60 "$log"
