@@ -95,14 +95,22 @@ std::shared_ptr<const CandidateCarver::Plan> CandidateCarver::MakePlan(
   return plan;
 }
 
+namespace {
+
+// An array left as the allocator gives it: its first writer is the thread that carves.
+template <typename T>
+std::unique_ptr<T[]> Unwritten(std::size_t count) {
+  return std::unique_ptr<T[]>(new T[count]);
+}
+
+}  // namespace
+
 CandidateCarver::CandidateCarver(std::shared_ptr<const Plan> plan)
     : plan_(std::move(plan)),
-      work_(std::make_unique_for_overwrite<std::uint8_t[]>(plan_->size)),
-      level_(std::make_unique_for_overwrite<std::int32_t[]>(plan_->size)),
-      orders_(std::make_unique_for_overwrite<std::uint16_t[]>(
-          static_cast<std::size_t>(plan_->cellCount) + 8)),
-      frames_(std::make_unique_for_overwrite<Frame[]>(static_cast<std::size_t>(plan_->cellCount))) {
-}
+      work_(Unwritten<std::uint8_t>(plan_->size)),
+      level_(Unwritten<std::int32_t>(plan_->size)),
+      orders_(Unwritten<std::uint16_t>(static_cast<std::size_t>(plan_->cellCount) + 8)),
+      frames_(Unwritten<Frame>(static_cast<std::size_t>(plan_->cellCount))) {}
 
 CandidateCarver CandidateCarver::Sibling() const { return CandidateCarver(plan_); }
 

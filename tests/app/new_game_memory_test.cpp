@@ -1,6 +1,7 @@
 // A new game whose memory cannot be had: each allocation it makes fails in turn, and the game
 // on hand goes on (or, with none, the program ends with exit code 1) in a sound state. This
-// program replaces the global operator new to make the chosen allocation fail.
+// program replaces the global operator new to make the chosen allocation fail (the game makes
+// no over-aligned allocations, whose forms stay the library's).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,35 +29,14 @@ void* Allocate(std::size_t size) {
   throw std::bad_alloc();
 }
 
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-  const std::size_t a = static_cast<std::size_t>(align);
-  if (gUntilFailure.load(std::memory_order_relaxed) > 0 &&
-      gUntilFailure.fetch_sub(1, std::memory_order_relaxed) == 1) {
-    gFailed.store(true);
-    throw std::bad_alloc();
-  }
-  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-  throw std::bad_alloc();
-}
-
 }  // namespace
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-  return AllocateAligned(size, align);
-}
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace tessary::testing {
 namespace {
