@@ -97,10 +97,12 @@ std::shared_ptr<const CandidateCarver::Plan> CandidateCarver::MakePlan(
 
 namespace {
 
-// An array left as the allocator gives it: its first writer is the thread that carves.
+// An array left as the allocator gives it: its first writer is the thread that carves. A cache
+// line more than asked keeps it off the line of whatever is allocated next, another thread's
+// carver perhaps.
 template <typename T>
 std::unique_ptr<T[]> Unwritten(std::size_t count) {
-  return std::unique_ptr<T[]>(new T[count]);
+  return std::unique_ptr<T[]>(new T[count + (64 + sizeof(T) - 1) / sizeof(T)]);
 }
 
 }  // namespace
@@ -266,7 +268,7 @@ void CandidateCarver::Measure(int& pathLength, int& contactCount) {
 
 // The empty grid, the start cell and the directions of every cell for these digits; false when
 // abandon became due first. An abandonable start copies and draws in pieces, looking at abandon
-// between them: on a fresh carver this first writing of its memory takes a while.
+// between them: on a fresh carver this first writing of a large grid's memory takes a while.
 template <bool kAbandonable>
 bool CandidateCarver::Begin(const SeedDigits& seed, const Abandon* abandon) {
   const Plan& p = *plan_;
@@ -274,8 +276,9 @@ bool CandidateCarver::Begin(const SeedDigits& seed, const Abandon* abandon) {
   constexpr int kOrderPiece = 1 << 16;
   [[maybe_unused]] auto due = [abandon] { return abandon->due(abandon->context); };
   if constexpr (kAbandonable) {
+    // The first piece goes without a look: the caller looked just before.
     for (std::size_t at = 0; at < p.size; at += kCopyPiece) {
-      if (due()) return false;
+      if (at > 0 && due()) return false;
       std::memcpy(work_.get() + at, p.empty.data() + at, std::min(kCopyPiece, p.size - at));
     }
   } else {
@@ -296,7 +299,7 @@ bool CandidateCarver::Begin(const SeedDigits& seed, const Abandon* abandon) {
   const int piece = kAbandonable ? kOrderPiece : p.cellCount;
   for (int n = 0; n < p.cellCount;) {
     if constexpr (kAbandonable) {
-      if (due()) return false;
+      if (n > 0 && due()) return false;
     }
     const int count = std::min(piece, p.cellCount - n);
     n += p.hex ? gen.DrawHexOrders(orders_.get() + n, count)

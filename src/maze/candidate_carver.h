@@ -27,8 +27,10 @@ namespace tessary {
 //   nearest common ancestor) instead of being searched for: in a perfect maze it is the same
 //   route. The contacts are counted on the way, a closed wall between two route cells counting
 //   twice when its second cell is reached.
-// Everything is allocated by the constructors, once per layout; carving allocates nothing.
-class CandidateCarver {
+// Everything is allocated by the constructors, once per layout; carving allocates nothing. Each
+// carver has cache lines of its own, so that carvers side by side on several threads never
+// share one.
+class alignas(64) CandidateCarver {
  public:
   CandidateCarver(bool hex, int cols, int rows, const StartupTables& tables);
 
