@@ -166,6 +166,7 @@ void frmTessary::mnuActionItem_Click(int index) {
     case kActionHint: {
       if (mGrid.Empty()) return;  // no maze yet
       mHintShown = true;
+      mWalkHintShown = true;
       host_.SetPromptText("");
       const Surface surface = CurrentSurface();
       const Projection view = CurrentProjection();
@@ -180,6 +181,8 @@ void frmTessary::mnuActionItem_Click(int index) {
       if (mGrid.Empty()) return;  // no maze yet
       mArrived = false;
       mHintShown = false;
+      mWalkArrived = false;
+      mWalkHintShown = false;
       mRedraw = true;
       mPhase = kPhaseLayout;
       ResetTrail();
@@ -190,7 +193,7 @@ void frmTessary::mnuActionItem_Click(int index) {
       mPhase = kPhaseClosing;
       mRunning = false;
       EraseGameArrays();
-      host_.EndProgram();
+      host_.EndProgram(0);
       break;
     default:  // the separator
       break;

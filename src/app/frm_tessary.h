@@ -25,6 +25,8 @@ inline constexpr char kPromptHex[] =
     "使用Home(左上)、End(左下)、PgUp(右上)、PgDn(右下)、上箭头(向上)、下箭头(向下)键走动。";
 inline constexpr char kPromptArrived[] = "祝贺走出迷宫！";
 inline constexpr char kPromptTooSmall[] = "窗口太小！";
+// The message box when the memory for a new game cannot be had.
+inline constexpr char kNoMemoryForNewGame[] = "内存不足，无法开始新的一局。";
 
 class frmTessary {
  public:
@@ -107,6 +109,12 @@ class frmTessary {
   bool RunHexScene();
   bool RunStyleScene(bool hex);
   bool LayoutStep(bool hex);  // phase 0, shared by both scenes
+  // The new game of a layout step, made beside the one on hand and taken only once all of it
+  // was had; false, with the game on hand as it was, when its memory could not be had.
+  bool MakeNewGame(bool hex);
+  // The memory for a new game could not be had: the game on hand goes on, or with none the
+  // program ends. True when the chain goes on.
+  bool NewGameFailed();
   bool SceneStep(bool hex);   // the phases that draw, through the style's step function
   void FinishRun(bool hex);
   // After a step: yield, then decide. rowStep: the step was a row step (it may finish).
@@ -117,6 +125,10 @@ class frmTessary {
 
   // Scene routines' own state.
   bool mGridHex = false;     // the maze on hand was laid out for hexagonal cells
+  // The walk on hand's arrival and hint, as walking, Hint and Clear left them: what a new game
+  // that could not be made leaves in force.
+  bool mWalkArrived = false;
+  bool mWalkHintShown = false;
   bool mDrawingHex = false;  // the routine running the current step is the hexagonal one
   bool WindowTooSmall() const;
   void LayoutControls();    // txtPrompt and vsrTilt placed in the inner area

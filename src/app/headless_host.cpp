@@ -63,8 +63,9 @@ bool HeadlessHost::StyleItemChecked(int index) const {
   return MenuItem(styleChecked, index) != nullptr && *MenuItem(styleChecked, index);
 }
 
-void HeadlessHost::EndProgram() {
+void HeadlessHost::EndProgram(int exitCode) {
   ended_ = true;
+  exitCode_ = exitCode;
   queue_.clear();
 }
 

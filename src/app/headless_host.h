@@ -94,7 +94,8 @@ class HeadlessHost final : public Host {
 
   void Beep() override { ++beepCount; }
   void ShowAbout() override { ++aboutCount; }
-  void EndProgram() override;
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void EndProgram(int exitCode) override;
 
   // --- The window's size, set without an event (before the first show, or by a test). ---
   void SetInnerSize(int widthPx, int heightPx);
@@ -133,6 +134,7 @@ class HeadlessHost final : public Host {
   int MaxDeliveryDepth() const { return maxDeliveryDepth_; }
 
   bool Ended() const { return ended_; }    // EndProgram was called
+  int ExitCode() const { return exitCode_; }  // as EndProgram gave it
   bool Closed() const { return closed_; }  // the window was closed
 
   // --- Controls and counters, plain fields. ---
@@ -153,6 +155,7 @@ class HeadlessHost final : public Host {
   int aboutCount = 0;
   int clearCount = 0;
   int refreshCount = 0;
+  std::vector<std::string> messages;  // every message box, in order
   std::vector<KeyRecord> keys;  // every delivered key, in order
 
  private:
@@ -167,6 +170,7 @@ class HeadlessHost final : public Host {
 
   bool minimized_ = false;
   bool ended_ = false;
+  int exitCode_ = 0;
   bool closed_ = false;
   gdi::DeviceContext dc_;
   WindowEvents* events_ = nullptr;

@@ -98,8 +98,11 @@ class Host {
 
   // Services.
   virtual void Beep() = 0;
-  virtual void ShowAbout() = 0;   // modal; returns when the dialog is closed
-  virtual void EndProgram() = 0;  // ends the program at once, without further window events
+  virtual void ShowAbout() = 0;  // modal; returns when the dialog is closed
+  // The message box, with an OK button and the application's title: modal, like the About box.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // Ends the program at once, without further window events, with this exit code.
+  virtual void EndProgram(int exitCode) = 0;
 };
 
 }  // namespace tessary

@@ -2,6 +2,8 @@
 // steps, the finish.
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include "app/frm_tessary.h"
 #include "maze/cells.h"
@@ -99,31 +101,8 @@ bool frmTessary::LayoutStep(bool hex) {
       mArrived = false;
       mHintShown = false;
     }
-    const double widthTw = host_.InnerWidthTwips() - host_.TiltWidthTwips();
-    const double heightTw = host_.InnerHeightTwips() - host_.PromptHeightTwips();
-    const MazeLayout layout =
-        hex ? HexLayout(widthTw, heightTw, mTables.mSqrt3) : SquareLayout(widthTw, heightTw);
-    mCols = layout.cols;
-    mRows = layout.rows;
-    mLastCol = layout.lastCol;
-    mLastRow = layout.lastRow;
-    mCellCount = layout.cellCount;
-    ReadTilt();
-
-    mGrid.Reallocate(mLastRow, mLastCol);
-    mTrail.Reallocate(mLastRow, mLastCol);
-    mStepStack.assign(static_cast<std::size_t>(mCellCount) + 1, StepEntry{});
-    if (hex) {
-      GenerateHexMaze(mSeedText, mGrid, mLastCol, mLastRow, mStepStack, mCellCount, mCols, mRows,
-                      searchLimit_, mTables, clock_);
-    } else {
-      GenerateSquareMaze(mSeedText, mGrid, mLastCol, mLastRow, mStepStack, mCellCount, mCols, mRows,
-                         searchLimit_, mTables, clock_);
-    }
-    ResetTrail();
-    ResetPlayer(hex);
-    mGridHex = hex;
     mNewLayout = false;
+    if (!MakeNewGame(hex)) return NewGameFailed();
   }
 
   if (mRedraw) {
@@ -147,6 +126,66 @@ bool frmTessary::LayoutStep(bool hex) {
   if (mPhase != kPhaseLayout) return false;
   mPhase = 1;
   return YieldAndContinue(false);
+}
+
+bool frmTessary::MakeNewGame(bool hex) {
+  const double widthTw = host_.InnerWidthTwips() - host_.TiltWidthTwips();
+  const double heightTw = host_.InnerHeightTwips() - host_.PromptHeightTwips();
+  const MazeLayout layout =
+      hex ? HexLayout(widthTw, heightTw, mTables.mSqrt3) : SquareLayout(widthTw, heightTw);
+  try {
+    ByteGrid grid(layout.lastRow, layout.lastCol);
+    ByteGrid trail(layout.lastRow, layout.lastCol);
+    StepStack stack(static_cast<std::size_t>(layout.cellCount) + 1, StepEntry{});
+    if (hex) {
+      GenerateHexMaze(mSeedText, grid, layout.lastCol, layout.lastRow, stack, layout.cellCount,
+                      layout.cols, layout.rows, searchLimit_, mTables, clock_);
+    } else {
+      GenerateSquareMaze(mSeedText, grid, layout.lastCol, layout.lastRow, stack,
+                         layout.cellCount, layout.cols, layout.rows, searchLimit_, mTables,
+                         clock_);
+    }
+    // All of it was had: the new game takes the place of the one on hand.
+    mGrid = std::move(grid);
+    mTrail = std::move(trail);
+    mStepStack = std::move(stack);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  mCols = layout.cols;
+  mRows = layout.rows;
+  mLastCol = layout.lastCol;
+  mLastRow = layout.lastRow;
+  mCellCount = layout.cellCount;
+  ReadTilt();
+  ResetTrail();
+  ResetPlayer(hex);
+  mGridHex = hex;
+  mWalkArrived = false;
+  mWalkHintShown = false;
+  return true;
+}
+
+bool frmTessary::NewGameFailed() {
+  if (mGrid.Empty()) {
+    // No game to go on with.
+    mPhase = kPhaseClosing;
+    mRunning = false;
+    host_.ShowMessage(kNoMemoryForNewGame);
+    host_.EndProgram(1);
+    return false;
+  }
+  // The game on hand goes on as the player left it, in its own cell shape.
+  mArrived = mWalkArrived;
+  mHintShown = mWalkHintShown;
+  if (mGridHex != HexStyle()) {
+    host_.SetStyleItemChecked(kStyleHex, mGridHex);
+    host_.SetStyleItemChecked(kStyleSquare, !mGridHex);
+  }
+  host_.ShowMessage(kNoMemoryForNewGame);
+  // The message box handled events, as a yield does: the chain goes on from the phase they
+  // left, which redraws the game on hand.
+  return mPhase < kPhaseIdle;
 }
 
 bool frmTessary::RunSquareScene() { return RunStyleScene(false); }

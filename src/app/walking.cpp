@@ -80,6 +80,7 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
     DrawMarkLine(surface, mPlayerX, mPlayerY, mPlayerX, mMazeHeight, CurrentProjection(),
                  mPenColor);
     mArrived = true;
+    mWalkArrived = true;
     host_.SetPromptText(kPromptArrived);
     return;
   }

@@ -1,6 +1,7 @@
 // The seed search's own carving: each candidate carved and measured in a bordered work copy.
 #include "maze/candidate_carver.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -9,99 +10,130 @@
 namespace tessary {
 
 CandidateCarver::CandidateCarver(bool hex, int cols, int rows, const StartupTables& tables)
-    : hex_(hex), cols_(cols), rows_(rows) {
+    : CandidateCarver(MakePlan(hex, cols, rows, tables)) {}
+
+std::shared_ptr<const CandidateCarver::Plan> CandidateCarver::MakePlan(
+    bool hex, int cols, int rows, const StartupTables& tables) {
+  auto plan = std::make_shared<Plan>();
+  Plan& p = *plan;
+  p.hex = hex;
+  p.cols = cols;
+  p.rows = rows;
   const MazeLayout sizes = hex ? CheckedHexGrid(cols, rows) : CheckedSquareGrid(cols, rows);
-  lastCol_ = sizes.lastCol;
-  lastRow_ = sizes.lastRow;
-  const long long stride = lastCol_ + 1 + 2 * kMargin;
-  const long long size = stride * (lastRow_ + 1 + 2 * kMargin);
+  p.lastCol = sizes.lastCol;
+  p.lastRow = sizes.lastRow;
+  const long long stride = p.lastCol + 1 + 2 * kMargin;
+  const long long size = stride * (p.lastRow + 1 + 2 * kMargin);
   // Two unit steps must fit the packed moves as well.
   if (size > std::numeric_limits<std::int32_t>::max() / 4) {
     throw std::invalid_argument("grid too large");
   }
-  cellCount_ = sizes.cellCount;
-  stride_ = static_cast<std::int32_t>(stride);
-  origin_ = kMargin * stride_ + kMargin;
-  first_ = hex ? 2 * stride_ + 3 : stride_ + 1;
-  last_ = hex ? (lastRow_ - 2) * stride_ + lastCol_ - 3 : (lastRow_ - 1) * stride_ + lastCol_ - 1;
+  p.cellCount = sizes.cellCount;
+  p.stride = static_cast<std::int32_t>(stride);
+  p.origin = kMargin * p.stride + kMargin;
+  p.first = hex ? 2 * p.stride + 3 : p.stride + 1;
+  p.last = hex ? (p.lastRow - 2) * p.stride + p.lastCol - 3
+               : (p.lastRow - 1) * p.stride + p.lastCol - 1;
+  p.size = static_cast<std::size_t>(size);
 
-  empty_.assign(static_cast<std::size_t>(size), kOutside);
-  work_.assign(static_cast<std::size_t>(size), 0);
-  level_.assign(static_cast<std::size_t>(size), 0);
-  std::uint8_t* const g = empty_.data() + origin_;
+  p.empty.assign(p.size, kOutside);
+  std::uint8_t* const g = p.empty.data() + p.origin;
   if (hex) {
-    FillHexLattice(g, stride_, lastCol_, lastRow_);
+    FillHexLattice(g, p.stride, p.lastCol, p.lastRow);
   } else {
-    for (int row = 0; row <= lastRow_; ++row) {
-      std::memset(g + row * stride_, 0, static_cast<std::size_t>(lastCol_) + 1);
+    for (int row = 0; row <= p.lastRow; ++row) {
+      std::memset(g + row * p.stride, 0, static_cast<std::size_t>(p.lastCol) + 1);
     }
   }
   // The entrance and the exit are open sides of the first and the last cell.
   g[hex ? 3 : 1] = 1;
-  g[lastRow_ * stride_ + lastCol_ - (hex ? 3 : 1)] = 1;
+  g[p.lastRow * p.stride + p.lastCol - (hex ? 3 : 1)] = 1;
 
   // The steps of every order.
   const int dirs = hex ? kHexDirections : kSquareDirections;
   const int orders = hex ? kHexOrders : kSquareOrders;
-  auto col = [&](int p, int r) -> int {
-    return hex ? tables.mHexStepCol[p][r] : tables.mSquareStepCol[p][r];
+  auto col = [&](int d, int r) -> int {
+    return hex ? tables.mHexStepCol[d][r] : tables.mSquareStepCol[d][r];
   };
-  auto row = [&](int p, int r) -> int {
-    return hex ? tables.mHexStepRow[p][r] : tables.mSquareStepRow[p][r];
+  auto row = [&](int d, int r) -> int {
+    return hex ? tables.mHexStepRow[d][r] : tables.mSquareStepRow[d][r];
   };
   for (int j = 0; j < dirs; ++j) {
-    baseRow_[j] = row(j, 0);
-    baseCol_[j] = col(j, 0);
-    step_[j] = baseRow_[j] * stride_ + baseCol_[j];
+    p.baseRow[j] = row(j, 0);
+    p.baseCol[j] = col(j, 0);
+    p.step[j] = p.baseRow[j] * p.stride + p.baseCol[j];
   }
-  stepAt_.assign(static_cast<std::size_t>(orders * dirs), 0);
-  directionAt_.assign(static_cast<std::size_t>(orders * dirs), 0);
+  p.stepAt.assign(static_cast<std::size_t>(orders * dirs), 0);
+  p.directionAt.assign(static_cast<std::size_t>(orders * dirs), 0);
   for (int r = 0; r < orders; ++r) {
-    for (int p = 0; p < dirs; ++p) {
+    for (int d = 0; d < dirs; ++d) {
       int j = 0;
-      while (j < dirs && (col(p, r) != baseCol_[j] || row(p, r) != baseRow_[j])) ++j;
+      while (j < dirs && (col(d, r) != p.baseCol[j] || row(d, r) != p.baseRow[j])) ++j;
       if (j == dirs) throw std::logic_error("direction order holds a step that is no base step");
-      stepAt_[r * dirs + p] = step_[j];
-      directionAt_[r * dirs + p] = static_cast<std::uint8_t>(j);
+      p.stepAt[r * dirs + d] = p.step[j];
+      p.directionAt[r * dirs + d] = static_cast<std::uint8_t>(j);
     }
   }
   if (!hex) {
-    squareMoves_.assign(kSquareOrders * 5 * 16, 0);
+    p.squareMoves.assign(kSquareOrders * 5 * 16, 0);
     for (int r = 0; r < kSquareOrders; ++r) {
       for (int from = 0; from <= 4; ++from) {
         for (int mask = 0; mask < 16; ++mask) {
-          int p = from;
-          while (p < 4 && !(mask >> directionAt_[r * 4 + p] & 1)) ++p;
-          if (p == 4) continue;
-          int q = p + 1;
-          while (q < 4 && !(mask >> directionAt_[r * 4 + q] & 1)) ++q;
-          const int j = directionAt_[r * 4 + p];
-          squareMoves_[(r * 5 + from) * 16 + mask] =
-              static_cast<std::int32_t>(static_cast<std::uint32_t>(2 * step_[j]) << 8) | (j << 4) |
-              ((q < 4) << 3) | (p + 1);
+          int d = from;
+          while (d < 4 && !(mask >> p.directionAt[r * 4 + d] & 1)) ++d;
+          if (d == 4) continue;
+          int q = d + 1;
+          while (q < 4 && !(mask >> p.directionAt[r * 4 + q] & 1)) ++q;
+          const int j = p.directionAt[r * 4 + d];
+          p.squareMoves[(r * 5 + from) * 16 + mask] =
+              static_cast<std::int32_t>(static_cast<std::uint32_t>(2 * p.step[j]) << 8) |
+              (j << 4) | ((q < 4) << 3) | (d + 1);
         }
       }
     }
   }
-  orders_.assign(static_cast<std::size_t>(cellCount_) + 8, 0);
-  frames_.assign(static_cast<std::size_t>(cellCount_), Frame{});
+  return plan;
 }
 
-void CandidateCarver::CarveSquare() {
-  std::uint8_t* const g = work_.data() + origin_;
-  std::int32_t* const level = level_.data() + origin_;
-  const std::int32_t* const moves = squareMoves_.data();
+namespace {
+
+// An array left as the allocator gives it: its first writer is the thread that carves. A cache
+// line more than asked keeps it off the line of whatever is allocated next, another thread's
+// carver perhaps.
+template <typename T>
+std::unique_ptr<T[]> Unwritten(std::size_t count) {
+  return std::unique_ptr<T[]>(new T[count + (64 + sizeof(T) - 1) / sizeof(T)]);
+}
+
+}  // namespace
+
+CandidateCarver::CandidateCarver(std::shared_ptr<const Plan> plan)
+    : plan_(std::move(plan)),
+      work_(Unwritten<std::uint8_t>(plan_->size)),
+      level_(Unwritten<std::int32_t>(plan_->size)),
+      orders_(Unwritten<std::uint16_t>(static_cast<std::size_t>(plan_->cellCount) + 8)),
+      frames_(Unwritten<Frame>(static_cast<std::size_t>(plan_->cellCount))) {}
+
+CandidateCarver CandidateCarver::Sibling() const { return CandidateCarver(plan_); }
+
+template <bool kAbandonable>
+bool CandidateCarver::CarveSquare(const Abandon* abandon) {
+  const Plan& p = *plan_;
+  std::uint8_t* const g = work_.get() + p.origin;
+  std::int32_t* const level = level_.get() + p.origin;
+  const std::int32_t* const moves = p.squareMoves.data();
   // Kept in separate 64-bit locals so that the compiler keeps every position in one register.
-  const std::ptrdiff_t jump0 = 2 * step_[0];
-  const std::ptrdiff_t jump1 = 2 * step_[1];
-  const std::ptrdiff_t jump2 = 2 * step_[2];
-  const std::ptrdiff_t jump3 = 2 * step_[3];
-  const std::uint16_t* nextOrder = orders_.data();
-  Frame* const frames = frames_.data();
+  const std::ptrdiff_t jump0 = 2 * p.step[0];
+  const std::ptrdiff_t jump1 = 2 * p.step[1];
+  const std::ptrdiff_t jump2 = 2 * p.step[2];
+  const std::ptrdiff_t jump3 = 2 * p.step[3];
+  const std::uint16_t* nextOrder = orders_.get();
+  Frame* const frames = frames_.get();
   std::size_t depth = 0;
   std::ptrdiff_t pos = start_;
   unsigned order = *nextOrder++;
   unsigned from = 0;
+  [[maybe_unused]] unsigned untilLook = kAbandonInterval;
   for (;;) {
     const unsigned free = static_cast<unsigned>(g[pos + jump0] == 0) |
                           static_cast<unsigned>(g[pos + jump1] == 0) << 1 |
@@ -122,7 +154,13 @@ void CandidateCarver::CarveSquare() {
       order = *nextOrder++;
       from = 0;
     } else {
-      if (depth == 0) return;
+      if (depth == 0) return true;
+      if constexpr (kAbandonable) {
+        if (--untilLook == 0) {
+          if (abandon->due(abandon->context)) return false;
+          untilLook = kAbandonInterval;
+        }
+      }
       const Frame f = frames[--depth];
       pos = f.pos;
       order = f.order;
@@ -131,18 +169,21 @@ void CandidateCarver::CarveSquare() {
   }
 }
 
-void CandidateCarver::CarveHex() {
+template <bool kAbandonable>
+bool CandidateCarver::CarveHex(const Abandon* abandon) {
   constexpr int kDirs = kHexDirections;
-  std::uint8_t* const g = work_.data() + origin_;
-  std::int32_t* const level = level_.data() + origin_;
-  const std::uint16_t* nextOrder = orders_.data();
-  const std::int32_t* const stepAt = stepAt_.data();
-  const std::uint8_t* const directionAt = directionAt_.data();
-  Frame* const frames = frames_.data();
+  const Plan& plan = *plan_;
+  std::uint8_t* const g = work_.get() + plan.origin;
+  std::int32_t* const level = level_.get() + plan.origin;
+  const std::uint16_t* nextOrder = orders_.get();
+  const std::int32_t* const stepAt = plan.stepAt.data();
+  const std::uint8_t* const directionAt = plan.directionAt.data();
+  Frame* const frames = frames_.get();
   std::size_t depth = 0;
   std::ptrdiff_t pos = start_;
   unsigned order = *nextOrder++;
   unsigned from = 0;
+  [[maybe_unused]] unsigned untilLook = kAbandonInterval;
   for (;;) {
     // Bit p is set when the direction at position p of the order leads to an unvisited cell;
     // positions before from were tried already.
@@ -166,7 +207,13 @@ void CandidateCarver::CarveHex() {
       order = *nextOrder++;
       from = 0;
     } else {
-      if (depth == 0) return;
+      if (depth == 0) return true;
+      if constexpr (kAbandonable) {
+        if (--untilLook == 0) {
+          if (abandon->due(abandon->context)) return false;
+          untilLook = kAbandonInterval;
+        }
+      }
       const Frame f = frames[--depth];
       pos = f.pos;
       order = f.order;
@@ -177,10 +224,11 @@ void CandidateCarver::CarveHex() {
 
 template <int kDirs>
 void CandidateCarver::Measure(int& pathLength, int& contactCount) {
-  std::uint8_t* const g = work_.data() + origin_;
-  const std::int32_t* const level = level_.data() + origin_;
+  const Plan& plan = *plan_;
+  std::uint8_t* const g = work_.get() + plan.origin;
+  const std::int32_t* const level = level_.get() + plan.origin;
   std::int32_t step[kDirs];
-  for (int j = 0; j < kDirs; ++j) step[j] = step_[j];
+  for (int j = 0; j < kDirs; ++j) step[j] = plan.step[j];
   auto parent = [&](std::int32_t p) { return p - 2 * step[g[p] & 7]; };
 
   // The route is the tree path between the first and the last cell: climb from the deeper of
@@ -197,8 +245,8 @@ void CandidateCarver::Measure(int& pathLength, int& contactCount) {
       count += closed * (((behind & kOutside) != 0) + 2 * ((behind & kRoute) != 0));
     }
   };
-  std::int32_t a = first_;
-  std::int32_t b = last_;
+  std::int32_t a = plan.first;
+  std::int32_t b = plan.last;
   while (level[a] > level[b]) {
     reach(a);
     a = parent(a);
@@ -218,54 +266,96 @@ void CandidateCarver::Measure(int& pathLength, int& contactCount) {
   contactCount = count;
 }
 
-void CandidateCarver::CarveAndScore(const SeedDigits& seed, int& pathLength, int& contactCount) {
-  std::memcpy(work_.data(), empty_.data(), work_.size());
-  std::uint8_t* const g = work_.data() + origin_;
-  CarvingGenerator gen(seed);
-  if (hex_) {
-    const int c = gen.HexIndex(cols_);
-    const int draw = gen.DrawNext(CarvingGenerator::kHexModulus);
-    const int y = (c % 2 == 1) ? 4 * (draw % (rows_ - 1)) + 4 : 4 * (draw % rows_) + 2;
-    start_ = y * stride_ + 4 * c + 3;
-    gen.DrawHexOrders(orders_.data(), cellCount_);
+// The empty grid, the start cell and the directions of every cell for these digits; false when
+// abandon became due first. An abandonable start copies and draws in pieces, looking at abandon
+// between them: on a fresh carver this first writing of a large grid's memory takes a while.
+template <bool kAbandonable>
+bool CandidateCarver::Begin(const SeedDigits& seed, const Abandon* abandon) {
+  const Plan& p = *plan_;
+  constexpr std::size_t kCopyPiece = std::size_t{1} << 20;
+  constexpr int kOrderPiece = 1 << 16;
+  [[maybe_unused]] auto due = [abandon] { return abandon->due(abandon->context); };
+  if constexpr (kAbandonable) {
+    // The first piece goes without a look: the caller looked just before.
+    for (std::size_t at = 0; at < p.size; at += kCopyPiece) {
+      if (at > 0 && due()) return false;
+      std::memcpy(work_.get() + at, p.empty.data() + at, std::min(kCopyPiece, p.size - at));
+    }
   } else {
-    const int x = 2 * gen.SquareIndex(cols_) + 1;  // the column is drawn first
-    const int y = 2 * gen.SquareIndex(rows_) + 1;
-    start_ = y * stride_ + x;
-    gen.DrawSquareOrders(orders_.data(), cellCount_);
+    std::memcpy(work_.get(), p.empty.data(), p.size);
+  }
+  std::uint8_t* const g = work_.get() + p.origin;
+  CarvingGenerator gen(seed);
+  if (p.hex) {
+    const int c = gen.HexIndex(p.cols);
+    const int draw = gen.DrawNext(CarvingGenerator::kHexModulus);
+    const int y = (c % 2 == 1) ? 4 * (draw % (p.rows - 1)) + 4 : 4 * (draw % p.rows) + 2;
+    start_ = y * p.stride + 4 * c + 3;
+  } else {
+    const int x = 2 * gen.SquareIndex(p.cols) + 1;  // the column is drawn first
+    const int y = 2 * gen.SquareIndex(p.rows) + 1;
+    start_ = y * p.stride + x;
+  }
+  const int piece = kAbandonable ? kOrderPiece : p.cellCount;
+  for (int n = 0; n < p.cellCount;) {
+    if constexpr (kAbandonable) {
+      if (n > 0 && due()) return false;
+    }
+    const int count = std::min(piece, p.cellCount - n);
+    n += p.hex ? gen.DrawHexOrders(orders_.get() + n, count)
+               : gen.DrawSquareOrders(orders_.get() + n, count);
   }
   g[start_] = kRoot;
-  level_[origin_ + start_] = 0;
-  if (hex_) {
-    CarveHex();
+  level_[static_cast<std::size_t>(p.origin + start_)] = 0;
+  return true;
+}
+
+void CandidateCarver::CarveAndScore(const SeedDigits& seed, int& pathLength, int& contactCount) {
+  Begin<false>(seed, nullptr);
+  if (plan_->hex) {
+    CarveHex<false>(nullptr);
     Measure<kHexDirections>(pathLength, contactCount);
   } else {
-    CarveSquare();
+    CarveSquare<false>(nullptr);
     Measure<kSquareDirections>(pathLength, contactCount);
   }
 }
 
+bool CandidateCarver::CarveAndScore(const SeedDigits& seed, int& pathLength, int& contactCount,
+                                    const Abandon& abandon) {
+  if (!Begin<true>(seed, &abandon)) return false;
+  if (plan_->hex) {
+    if (!CarveHex<true>(&abandon)) return false;
+    Measure<kHexDirections>(pathLength, contactCount);
+  } else {
+    if (!CarveSquare<true>(&abandon)) return false;
+    Measure<kSquareDirections>(pathLength, contactCount);
+  }
+  return true;
+}
+
 void CandidateCarver::CopyTo(ByteGrid& grid) const {
-  if (grid.LastCol() != lastCol_ || grid.LastRow() != lastRow_) {
+  const Plan& p = *plan_;
+  if (grid.LastCol() != p.lastCol || grid.LastRow() != p.lastRow) {
     throw std::invalid_argument("grid does not have the carver's size");
   }
-  const std::uint8_t* const g = work_.data() + origin_;
-  const int dirs = hex_ ? kHexDirections : kSquareDirections;
-  for (int row = 0; row <= lastRow_; ++row) {
-    for (int col = 0; col <= lastCol_; ++col) {
-      const std::uint8_t v = g[row * stride_ + col];
+  const std::uint8_t* const g = work_.get() + p.origin;
+  const int dirs = p.hex ? kHexDirections : kSquareDirections;
+  for (int row = 0; row <= p.lastRow; ++row) {
+    for (int col = 0; col <= p.lastCol; ++col) {
+      const std::uint8_t v = g[row * p.stride + col];
       grid(row, col) = (v & kCell) ? ((v & kRoute) ? 1 : 2) : v;
     }
   }
   // An open wall between two route cells is on the route.
-  for (int row = 0; row <= lastRow_; ++row) {
-    for (int col = 0; col <= lastCol_; ++col) {
-      const std::int32_t p = row * stride_ + col;
-      if (!(g[p] & kCell) || !(g[p] & kRoute)) continue;
+  for (int row = 0; row <= p.lastRow; ++row) {
+    for (int col = 0; col <= p.lastCol; ++col) {
+      const std::int32_t at = row * p.stride + col;
+      if (!(g[at] & kCell) || !(g[at] & kRoute)) continue;
       for (int j = 0; j < dirs; ++j) {
-        const std::uint8_t behind = g[p + 2 * step_[j]];
-        if (g[p + step_[j]] == 2 && (behind & kCell) && (behind & kRoute)) {
-          grid(row + baseRow_[j], col + baseCol_[j]) = 1;
+        const std::uint8_t behind = g[at + 2 * p.step[j]];
+        if (g[at + p.step[j]] == 2 && (behind & kCell) && (behind & kRoute)) {
+          grid(row + p.baseRow[j], col + p.baseCol[j]) = 1;
         }
       }
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "maze/grid.h"
@@ -26,20 +27,39 @@ namespace tessary {
 //   nearest common ancestor) instead of being searched for: in a perfect maze it is the same
 //   route. The contacts are counted on the way, a closed wall between two route cells counting
 //   twice when its second cell is reached.
-// Everything is allocated by the constructor, once per layout; carving allocates nothing.
-class CandidateCarver {
+// Everything is allocated by the constructors, once per layout; carving allocates nothing. Each
+// carver has cache lines of its own, so that carvers side by side on several threads never
+// share one.
+class alignas(64) CandidateCarver {
  public:
   CandidateCarver(bool hex, int cols, int rows, const StartupTables& tables);
 
+  // A carver of the same grid for another thread: it shares this one's tables and the empty
+  // grid, which stay as they are, and has work memory of its own, allocated here but first
+  // written by the thread that carves with it. So a search can make every carver on the thread
+  // that starts it, and its workers allocate nothing.
+  CandidateCarver Sibling() const;
+
+  // What a carve looks at now and then (every few thousand steps back) to learn whether to give
+  // up the candidate: due(context) is true when it is no longer wanted.
+  struct Abandon {
+    bool (*due)(const void* context) = nullptr;
+    const void* context = nullptr;
+  };
+
   // Carves the maze of these digits and measures its route.
   void CarveAndScore(const SeedDigits& seed, int& pathLength, int& contactCount);
+  // The same, unless abandon becomes due first: then the carve stops, nothing is measured and
+  // the result is false.
+  bool CarveAndScore(const SeedDigits& seed, int& pathLength, int& contactCount,
+                     const Abandon& abandon);
   // The last maze carved as the game's procedures leave it (0 solid, 2 open, 1 the route), into
   // a grid of the same size.
   void CopyTo(ByteGrid& grid) const;
 
-  int LastCol() const { return lastCol_; }
-  int LastRow() const { return lastRow_; }
-  int CellCount() const { return cellCount_; }
+  int LastCol() const { return plan_->lastCol; }
+  int LastRow() const { return plan_->lastRow; }
+  int CellCount() const { return plan_->cellCount; }
 
  private:
   // A cell to come back to: its position, its order and the next position of it to try.
@@ -49,8 +69,40 @@ class CandidateCarver {
     std::uint16_t from;
   };
 
-  void CarveSquare();
-  void CarveHex();
+  // What every carver of one grid shares, read only once made.
+  struct Plan {
+    bool hex;
+    int cols;
+    int rows;
+    int lastCol;
+    int lastRow;
+    int cellCount;
+    std::int32_t stride;
+    std::int32_t origin;  // offset of grid position (0, 0) in the buffers
+    std::int32_t first;
+    std::int32_t last;
+    std::size_t size;                              // positions in a buffer, margin included
+    std::vector<std::uint8_t> empty;               // the grid before carving, with its margin
+    std::array<std::int32_t, kHexDirections> step{};  // one unit step of each base direction
+    std::array<int, kHexDirections> baseRow{};
+    std::array<int, kHexDirections> baseCol{};
+    std::vector<std::int32_t> stepAt;       // [order * dirs + position] -> one unit step
+    std::vector<std::uint8_t> directionAt;  // [order * dirs + position] -> base direction
+    // Squares: [(order * 5 + from) * 16 + mask of free base directions] -> the move, packed as
+    // two unit steps << 8 | base direction << 4 | another position free << 3 | position + 1
+    // (0: no move).
+    std::vector<std::int32_t> squareMoves;
+  };
+
+  static std::shared_ptr<const Plan> MakePlan(bool hex, int cols, int rows,
+                                              const StartupTables& tables);
+  explicit CandidateCarver(std::shared_ptr<const Plan> plan);
+  template <bool kAbandonable>
+  bool Begin(const SeedDigits& seed, const Abandon* abandon);
+  template <bool kAbandonable>
+  bool CarveSquare(const Abandon* abandon);
+  template <bool kAbandonable>
+  bool CarveHex(const Abandon* abandon);
   template <int kDirs>
   void Measure(int& pathLength, int& contactCount);
 
@@ -60,32 +112,16 @@ class CandidateCarver {
   static constexpr std::uint8_t kRoot = kCell | 7;  // the start cell
   static constexpr std::uint8_t kRoute = 0x40;      // | a cell on the route
   static constexpr int kMargin = 2;  // a hexagonal cell looks two rows past its neighbour
+  // Steps back between two looks at the abandon test.
+  static constexpr unsigned kAbandonInterval = 4096;
 
-  bool hex_;
-  int cols_;
-  int rows_;
-  int lastCol_;
-  int lastRow_;
-  int cellCount_;
-  std::int32_t stride_;
-  std::int32_t origin_;  // offset of grid position (0, 0) in the buffers
-  std::int32_t first_;
-  std::int32_t last_;
+  std::shared_ptr<const Plan> plan_;
   std::int32_t start_ = 0;  // the start cell of the last carving
-  std::vector<std::uint8_t> empty_;
-  std::vector<std::uint8_t> work_;
-  std::vector<std::int32_t> level_;  // depth of each carved cell in the carving tree
-  std::array<std::int32_t, kHexDirections> step_{};  // one unit step of each base direction
-  std::array<int, kHexDirections> baseRow_{};
-  std::array<int, kHexDirections> baseCol_{};
-  std::vector<std::int32_t> stepAt_;       // [order * dirs + position] -> one unit step
-  std::vector<std::uint8_t> directionAt_;  // [order * dirs + position] -> base direction
-  // Squares: [(order * 5 + from) * 16 + mask of free base directions] -> the move, packed as
-  // two unit steps << 8 | base direction << 4 | another position free << 3 | position + 1
-  // (0: no move).
-  std::vector<std::int32_t> squareMoves_;
-  std::vector<std::uint16_t> orders_;  // the order of every cell, in the order of entry
-  std::vector<Frame> frames_;
+  // Work memory, each written before it is read.
+  std::unique_ptr<std::uint8_t[]> work_;
+  std::unique_ptr<std::int32_t[]> level_;  // depth of each carved cell in the carving tree
+  std::unique_ptr<std::uint16_t[]> orders_;  // the order of every cell, in the order of entry
+  std::unique_ptr<Frame[]> frames_;
 };
 
 }  // namespace tessary

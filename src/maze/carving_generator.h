@@ -61,17 +61,19 @@ class CarvingGenerator {
   // The order rows of the next count cells at once, as count calls of SquareOrder or HexOrder
   // would give them, for the rest of a run: the generator is spent afterwards. out needs room
   // for count + 8 values (draws past the last order land there).
-  void DrawSquareOrders(std::uint16_t* out, int count) {
-    DrawOrders<kSquareModulus, 24>(out, count);
+  // Each returns how many it wrote: count, or up to 7 more (out needs room for them). Drawing n
+  // and then, from out + n, more gives the orders that one drawing of all of them gives.
+  int DrawSquareOrders(std::uint16_t* out, int count) {
+    return DrawOrders<kSquareModulus, 24>(out, count);
   }
-  void DrawHexOrders(std::uint16_t* out, int count) { DrawOrders<kHexModulus, 720>(out, count); }
+  int DrawHexOrders(std::uint16_t* out, int count) { return DrawOrders<kHexModulus, 720>(out, count); }
 
  private:
   // The sum is kept reduced modulo M: with every value below M, the new sum 2v - old lies in
   // -M..2M and one correction each way brings it back. A rejected value is written but not
   // counted, so the loop has no branch but its end; the eight values stay in registers.
   template <int M, int kOrders>
-  void DrawOrders(std::uint16_t* out, int count) {
+  int DrawOrders(std::uint16_t* out, int count) {
     int r[8];
     for (int k = 0; k < 8; ++k) r[k] = g_[(head_ + k) & 7];
     int s = sum_ % M;
@@ -93,6 +95,7 @@ class CarvingGenerator {
       g_[(head_ + k) & 7] = r[k];
       sum_ += r[k];
     }
+    return n;
   }
 
   std::array<int, 8> g_{};

@@ -12,12 +12,13 @@ class ByteGrid {
   ByteGrid() = default;
   ByteGrid(int lastRow, int lastCol) { Reallocate(lastRow, lastCol); }
 
-  // Rows 0 To lastRow, columns 0 To lastCol, every position 0; old contents are discarded.
+  // Rows 0 To lastRow, columns 0 To lastCol, every position 0; old contents are discarded. When
+  // the memory cannot be had (std::bad_alloc) the grid stays as it was.
   void Reallocate(int lastRow, int lastCol) {
     assert(lastRow >= 0 && lastCol >= 0);
+    data_.assign(static_cast<std::size_t>(lastRow + 1) * static_cast<std::size_t>(lastCol + 1), 0);
     rows_ = lastRow + 1;
     cols_ = lastCol + 1;
-    data_.assign(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols_), 0);
   }
   void Erase() {
     rows_ = cols_ = 0;

@@ -74,11 +74,26 @@ struct SearchLimit {
   double budgetSeconds = 0.25;
   long long candidates = 0;  // > 0: exactly this many candidates, the clock is not read
   // 0: every core this process may run on; more than kMaxSearchThreads count as that many.
-  // The candidates examined are always the first ones of the sequence, and the choice is the
-  // one a single thread makes over them, so an exact count chooses the same on any number.
+  // An exact count examines the first candidates of the sequence, and the choice is the one a
+  // single thread makes over them, so it chooses the same on any number.
   int threads = 0;
-  static SearchLimit Budget(double seconds, int threads = 0) { return {seconds, 0, threads}; }
-  static SearchLimit Candidates(long long n, int threads = 0) { return {0.0, n, threads}; }
+  // A timed search also ends at a deadline on this clock (null: the steady clock), the budget
+  // after its start: every thread looks at it while it carves, and drops the candidate it is
+  // carving when the deadline has passed, so that no thread overruns however few cores it gets.
+  MonotonicClock* deadlineClock = nullptr;
+  static SearchLimit Budget(double seconds, int threads = 0) {
+    SearchLimit limit;
+    limit.budgetSeconds = seconds;
+    limit.threads = threads;
+    return limit;
+  }
+  static SearchLimit Candidates(long long n, int threads = 0) {
+    SearchLimit limit;
+    limit.budgetSeconds = 0.0;
+    limit.candidates = n;
+    limit.threads = threads;
+    return limit;
+  }
 };
 
 // What a search chose, for tools, tests and benchmarks; the game uses only the grid.

@@ -9,6 +9,7 @@
 #include <new>
 #include <optional>
 #include <stdexcept>
+#include <vector>
 
 #include "maze/candidate_carver.h"
 #include "maze/maze.h"
@@ -70,7 +71,6 @@ struct Search {
   int cols;
   int rows;
   int cellCount;
-  const StartupTables* tables;
   SeedDigits first;
   long long end;    // one past the last candidate that may be claimed
   long long chunk;  // what a worker claims at a time
@@ -78,17 +78,31 @@ struct Search {
   Clock* clock;
   double start;
   double budget;
-  CandidateCarver* callerCarver;
+  MonotonicClock* deadlineClock;
+  double deadline;  // on deadlineClock
+  CandidateCarver* carvers[kMaxSearchThreads];  // one for each thread, all made by the caller
   std::array<Share, kMaxSearchThreads> shares;
   alignas(64) std::atomic<long long> next{1};  // the first candidate not yet claimed
   alignas(64) std::atomic<bool> stop{false};
 
-  void Examine(CandidateCarver& carver, long long from, long long to, Best& best) const {
+  // Examines candidates from ... to - 1 into the share. On a timed search but for its first
+  // candidate, false when the deadline came first: the candidate being carved then, and those
+  // after it, are left out.
+  bool Examine(CandidateCarver& carver, long long from, long long to, Share& share) const {
     SeedDigits digits = DigitsAt(first, from);
+    const CandidateCarver::Abandon abandon{
+        [](const void* search) { return static_cast<const Search*>(search)->PastDeadline(); },
+        this};
     for (long long i = from; i < to; ++i) {
       int pathLength = 0;
       int contactCount = 0;
-      carver.CarveAndScore(digits, pathLength, contactCount);
+      if (!timed || i == 0) {
+        carver.CarveAndScore(digits, pathLength, contactCount);
+      } else if (!carver.CarveAndScore(digits, pathLength, contactCount, abandon)) {
+        return false;
+      }
+      ++share.examined;
+      Best& best = share.best;
       if (3LL * pathLength >= cellCount &&
           (contactCount < best.contacts ||
            (contactCount == best.contacts && pathLength > best.length))) {
@@ -96,31 +110,26 @@ struct Search {
       }
       AdvanceSeed(digits);
     }
+    return true;
   }
 
   // Claims and examines chunks until the candidates or the time run out. Only the calling
   // thread reads the clock: on a timed search it claims one candidate at a time and reads the
-  // clock after each, as a search on one thread does.
+  // clock after each, as a search on one thread does. Every thread also stops at the deadline,
+  // even in the middle of a candidate. Nothing here allocates.
   void Run(int thread) {
     Share& share = shares[thread];
-    std::optional<CandidateCarver> own;
-    CandidateCarver* carver = callerCarver;
-    if (thread > 0) {
-      try {
-        carver = &own.emplace(hex, cols, rows, *tables);
-      } catch (const std::bad_alloc&) {
-        return;  // a worker without work memory leaves the candidates to the others
-      }
-    }
+    CandidateCarver& carver = *carvers[thread];
     const long long size = thread == 0 && timed ? 1 : chunk;
     while (!stop.load(std::memory_order_relaxed)) {
+      if (timed && PastDeadline()) break;
       const long long from = next.fetch_add(size, std::memory_order_relaxed);
       if (from >= end) break;
       const long long to = std::min(end, from + size);
-      Examine(*carver, from, to, share.best);
-      share.examined += to - from;
+      if (!Examine(carver, from, to, share)) break;
       if (thread == 0 && timed && TimeIsUp()) stop.store(true, std::memory_order_relaxed);
     }
+    if (timed) stop.store(true, std::memory_order_relaxed);
   }
 
   bool TimeIsUp() const {
@@ -128,6 +137,8 @@ struct Search {
     const double elapsed = clock->SecondsSinceMidnight() - start;
     return elapsed >= budget || elapsed < 0.0;
   }
+
+  bool PastDeadline() const { return deadlineClock->Seconds() >= deadline; }
 };
 
 // How many threads a search uses: as asked, or all; no more than there are chunks to claim,
@@ -163,7 +174,6 @@ SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int
   search.cols = cols;
   search.rows = rows;
   search.cellCount = cellCount;
-  search.tables = &tables;
   search.first = digits;
   search.timed = limit.candidates <= 0;
   search.end = search.timed ? std::numeric_limits<long long>::max() / 2 : limit.candidates;
@@ -172,7 +182,8 @@ SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int
   // A budget that is no number of seconds at all examines one candidate, like a budget of 0.
   search.budget =
       std::isnan(limit.budgetSeconds) || limit.budgetSeconds < 0.0 ? 0.0 : limit.budgetSeconds;
-  search.callerCarver = &carver;
+  search.deadlineClock = limit.deadlineClock != nullptr ? limit.deadlineClock : &SteadyClock();
+  search.carvers[0] = &carver;
   // Wider than the grid's own counts, so that no grid size can overflow the rule.
   const long long contactBound = (hex ? 4LL : 2LL) * cellCount + 1;
   for (Share& share : search.shares) share.best.contacts = contactBound;
@@ -180,12 +191,24 @@ SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int
   // The first candidate alone, before any worker starts, so that a budget the first candidate
   // uses up examines it only.
   search.start = search.timed ? clock.SecondsSinceMidnight() : 0.0;
-  search.Examine(carver, 0, 1, search.shares[0].best);
-  search.shares[0].examined = 1;
+  search.deadline = search.timed ? search.deadlineClock->Seconds() + search.budget : 0.0;
+  search.Examine(carver, 0, 1, search.shares[0]);
   if (search.end > 1 && !(search.timed && search.TimeIsUp())) {
-    const long long workBytes = 6LL * (lastCol + 5) * (lastRow + 5) + 10LL * cellCount;
+    // The workers' carvers are made here, so that a worker allocates nothing; a carver that
+    // cannot be had is a worker fewer.
+    const long long workBytes = 5LL * (lastCol + 5) * (lastRow + 5) + 10LL * cellCount;
+    const int wanted = SearchThreads(limit, search.chunk, workBytes);
+    std::vector<CandidateCarver> siblings;
+    try {
+      siblings.reserve(static_cast<std::size_t>(wanted - 1));
+      while (static_cast<int>(siblings.size()) < wanted - 1) {
+        siblings.push_back(carver.Sibling());
+        search.carvers[siblings.size()] = &siblings.back();
+      }
+    } catch (const std::bad_alloc&) {
+    }
     RunOnSearchThreads(
-        SearchThreads(limit, search.chunk, workBytes),
+        1 + static_cast<int>(siblings.size()),
         [](void* context, int thread) { static_cast<Search*>(context)->Run(thread); }, &search);
   }
 

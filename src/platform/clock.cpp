@@ -17,6 +17,18 @@ bool ToLocal(std::time_t t, std::tm& out) {
 
 }  // namespace
 
+MonotonicClock& SteadyClock() {
+  class Steady final : public MonotonicClock {
+   public:
+    double Seconds() override {
+      return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+          .count();
+    }
+  };
+  static Steady clock;
+  return clock;
+}
+
 SystemClock::SystemClock() = default;
 
 double SystemClock::SecondsSinceMidnight() {

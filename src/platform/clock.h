@@ -23,6 +23,17 @@ class SystemClock final : public Clock {
   long long dayEnd_ = 0;    // the next local midnight
 };
 
+// A clock that never goes back, in seconds from a start of its own: what a deadline is set and
+// checked on. It may be read from any thread.
+class MonotonicClock {
+ public:
+  virtual ~MonotonicClock() = default;
+  virtual double Seconds() = 0;
+};
+
+// The system's steady clock; one for the whole program.
+MonotonicClock& SteadyClock();
+
 // A clock that reads what a test sets, optionally advancing by a step at every read.
 class FakeClock final : public Clock {
  public:

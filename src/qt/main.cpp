@@ -1,11 +1,21 @@
 // The game's program: one main window, the event loop, nothing on the command line.
 #include <QApplication>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "about/frm_about.h"
 #include "qt/app_icon.h"
 #include "qt/main_window.h"
 
 int main(int argc, char* argv[]) {
+#if defined(__GLIBC__)
+  // Every thread of Qt's that allocates would reserve a malloc arena of 64 MiB of address space
+  // of its own; under a limit of address space the threads Qt starts later then fail to start,
+  // and Qt's painting waits for them for ever. The game's threads allocate little: one arena.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(tessary::kAppTitle));
   QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")

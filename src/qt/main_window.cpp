@@ -385,11 +385,17 @@ void MainWindow::ShowAbout() {
   dialog.exec();
 }
 
-void MainWindow::EndProgram() {
+void MainWindow::ShowMessage(const std::string& text) {
+  PaintWindowNow();  // what is on the window stays there behind the box
+  DialogServices services(this);
+  services.MsgBox(text, MsgBoxButtons::kOkOnly, kAppTitle);
+}
+
+void MainWindow::EndProgram(int exitCode) {
   // From here on the game hears nothing: a drawing under way finds phase 6 and returns.
   ending_ = true;
   close();
-  QCoreApplication::quit();
+  QCoreApplication::exit(exitCode);
 }
 
 // --- Window events ---
@@ -408,7 +414,10 @@ void MainWindow::CheckResize() {
   // the window: its new game may search for a while before drawing anything. A window not yet
   // shown is heard of when it is (the Expose event schedules this check again).
   if (!minimized && !Exposed()) return;
-  const QSize size = canvas_->size();  // logical pixels
+  QSize size = canvas_->size();  // logical pixels
+  // A window no taller than its menu bar has no room for the canvas, which Qt then leaves at
+  // its old size: the framebuffer goes, rather than being kept for nothing.
+  if (height() <= menuBar()->height()) size = QSize(width(), 0);
   const int twipsPerLogical = TwipsPerLogicalPixelOf(screen());
   const double ratio = canvas_->devicePixelRatioF();
   // The framebuffer in device pixels, rounded as the window's backing store is.
@@ -459,6 +468,11 @@ void MainWindow::CloseWhileBlocked() {
     if (QApplication::activeModalWidget() == modal) break;  // it would not go
   }
   QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  ScheduleResizeCheck();  // the canvas hears of most resizes, but not of one that leaves it none
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -73,7 +73,8 @@ class MainWindow final : public QMainWindow, public Host {
 
   void Beep() override;
   void ShowAbout() override;
-  void EndProgram() override;
+  void ShowMessage(const std::string& text) override;
+  void EndProgram(int exitCode) override;
 
   // --- For tests: the parts of the window and what passed through it. ---
   frmTessary& Game() { return *game_; }
@@ -105,6 +106,7 @@ class MainWindow final : public QMainWindow, public Host {
 
  protected:
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;

@@ -363,7 +363,13 @@ void WebHost::ShowAbout() {
   about_.reset();
 }
 
-void WebHost::EndProgram() {
+void WebHost::ShowMessage(const std::string& text) {
+  ShowDrawn(true);
+  PageServices services;
+  services.MsgBox(text, MsgBoxButtons::kOkOnly, kAppTitle);
+}
+
+void WebHost::EndProgram(int /*exitCode: a page has none; it shows that the game ended*/) {
   // From here on the game hears nothing: a drawing under way finds phase 6 and returns.
   ending_ = true;
   for (int i = 0; i < static_cast<int>(actionEnabled_.size()); ++i) SetActionItemEnabled(i, false);

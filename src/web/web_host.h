@@ -76,7 +76,8 @@ class WebHost final : public Host {
 
   void Beep() override;
   void ShowAbout() override;
-  void EndProgram() override;
+  void ShowMessage(const std::string& text) override;
+  void EndProgram(int exitCode) override;
 
   void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
 

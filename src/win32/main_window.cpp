@@ -605,10 +605,17 @@ void MainWindow::ShowAbout() {
   ShowAboutDialog(instance_, window_);
 }
 
-void MainWindow::EndProgram() {
+void MainWindow::ShowMessage(const std::string& text) {
+  ShowDrawn(true);
+  DialogServices services;
+  services.SetOwner(window_);
+  services.MsgBox(text, MsgBoxButtons::kOkOnly, kAppTitle);
+}
+
+void MainWindow::EndProgram(int exitCode) {
   // From here on the game hears nothing: a drawing under way finds phase 6 and returns.
   ending_ = true;
-  exitCode_ = 0;
+  exitCode_ = exitCode;
   ::DestroyWindow(window_);
 }
 

@@ -66,7 +66,8 @@ class MainWindow final : public Host {
 
   void Beep() override;
   void ShowAbout() override;
-  void EndProgram() override;
+  void ShowMessage(const std::string& text) override;
+  void EndProgram(int exitCode) override;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

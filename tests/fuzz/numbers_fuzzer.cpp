@@ -60,9 +60,10 @@ void CheckProjection(Input& in) {
   // The same point twice gives the same pixel.
   Check(p == ProjectPoint(x, y, z, view, base), "ProjectPoint is not repeatable");
 
-  // In a well-conditioned view the pixel is the one computed in extended precision, give or
-  // take the rounding of values near a whole number, and a value past the 32-bit range is held
-  // at its end.
+  // The pixel is the one computed in extended precision, give or take the rounding of values
+  // near a whole number and what the double computation can lose: its rounding errors, bounded
+  // to first order from the magnitudes it adds and multiplies, grow as the depth and the view
+  // distance cancel. A value past the 32-bit range is held at its end.
   const double all[] = {view.mazeWidth,
                         view.shiftX,
                         view.mazeHeight,
@@ -80,26 +81,47 @@ void CheckProjection(Input& in) {
   }
   using Long = long double;
   const Long W = view.mazeWidth, H = view.mazeHeight, D = view.viewDistance;
-  const Long depth = (H - y) * Long{view.cosTilt} - Long{view.sinTilt} * z;
-  const Long up = (H - y) * Long{view.sinTilt} + Long{z} * view.cosTilt;
+  const Long cosT = view.cosTilt, sinT = view.sinTilt;
+  const Long depth = (H - y) * cosT - sinT * z;
+  const Long up = (H - y) * sinT + Long{z} * cosT;
   if (std::fabs(depth + D) < 1e-3L * (std::fabs(D) + 1)) return;
   const Long factor = D / (depth + D);
   const Long X = ((x - W / 2) * factor + W / 2 + view.shiftX) * view.scaleX;
   const Long Y = base - ((up - H / 2) * factor + H / 2) * view.scaleY;
-  const auto expect = [](Long v, std::int32_t got, const char* what) {
+
+  constexpr Long e = std::numeric_limits<double>::epsilon();
+  const Long hy = std::fabs(H) + std::fabs(Long{y});  // what H - y is made of
+  const Long F = std::fabs(factor);
+  // The factor's relative error: the depth's, and the sum's, over what is left of the sum.
+  const Long depthTerms = hy * std::fabs(cosT) + std::fabs(sinT * z);
+  const Long factorError = 5 * e * (depthTerms + std::fabs(D)) / std::fabs(depth + D) + e;
+  const Long ax = std::fabs(Long{x}) + std::fabs(W / 2);
+  const Long xError = std::fabs(Long{view.scaleX}) *
+                      (ax * F * (factorError + 3 * e) + 2 * e * (ax * F + std::fabs(W / 2) +
+                                                                 std::fabs(Long{view.shiftX})));
+  const Long upTerms = hy * std::fabs(sinT) + std::fabs(Long{z} * cosT);
+  const Long ay = std::fabs(up) + std::fabs(H / 2);
+  const Long yError =
+      std::fabs(Long{view.scaleY}) *
+          ((3 * e * upTerms + e * ay) * F + ay * F * factorError +
+           2 * e * (ay * F + std::fabs(H / 2))) +
+      e * (std::fabs(Long{base}) + std::fabs(Y));
+  const auto expect = [](Long v, Long error, std::int32_t got, const char* what) {
     constexpr Long kMin = std::numeric_limits<std::int32_t>::min();
     constexpr Long kMax = std::numeric_limits<std::int32_t>::max();
-    if (v > kMax + 2) {
+    const Long slack = 2 + 4 * error;
+    if (v > kMax + slack) {
       Check(got == std::numeric_limits<std::int32_t>::max(), what);
-    } else if (v < kMin - 2) {
+    } else if (v < kMin - slack) {
       Check(got == std::numeric_limits<std::int32_t>::min(), what);
-    } else if (v > kMin + 2 && v < kMax - 2 && std::fabs(got - v) > 2.0L) {
+    } else if (v > kMin + slack && v < kMax - slack && std::fabs(got - v) > slack) {
       Fail(std::string(what) + ": " + std::to_string(got) + " for " +
-           std::to_string(static_cast<double>(v)));
+           std::to_string(static_cast<double>(v)) + " (allowed error " +
+           std::to_string(static_cast<double>(slack)) + ")");
     }
   };
-  expect(X, p.x, "ProjectPoint's x");
-  expect(Y, p.y, "ProjectPoint's y");
+  expect(X, xError, p.x, "ProjectPoint's x");
+  expect(Y, yError, p.y, "ProjectPoint's y");
 }
 
 void CheckLayouts(Input& in) {

@@ -46,6 +46,43 @@ TEST(CandidateCarver, SameMazesAndMeasuresAsThePublicProcedures) {
   }
 }
 
+TEST(CandidateCarver, SiblingsAndAbandonableCarvesGiveTheSameMazes) {
+  // Grids past the pieces in which an abandonable carve copies its grid and draws its orders
+  // (1 MiB, 65536 cells), and small ones; a sibling shares its model's tables.
+  StartupTables t;
+  BuildStartupTables(t);
+  struct Size {
+    bool hex;
+    int cols, rows;
+  };
+  const CandidateCarver::Abandon never{[](const void*) { return false; }, nullptr};
+  for (const Size& s : {Size{false, 600, 500}, Size{true, 401, 300}, Size{false, 5, 3},
+                        Size{true, 5, 3}}) {
+    CandidateCarver model(s.hex, s.cols, s.rows, t);
+    CandidateCarver sibling = model.Sibling();
+    ByteGrid expected(model.LastRow(), model.LastCol());
+    ByteGrid got(model.LastRow(), model.LastCol());
+    for (int i = 0; i < 3; ++i) {
+      const SeedDigits seed = testing_support::SpreadSeed(i);
+      int p1 = 0, c1 = 0, p2 = 0, c2 = 0;
+      model.CarveAndScore(seed, p1, c1);
+      model.CopyTo(expected);
+      ASSERT_TRUE(sibling.CarveAndScore(seed, p2, c2, never));
+      sibling.CopyTo(got);
+      ASSERT_EQ(got, expected) << (s.hex ? "hex " : "square ") << s.cols << " x " << s.rows;
+      ASSERT_EQ(p2, p1);
+      ASSERT_EQ(c2, c1);
+    }
+  }
+  // One that is due at once carves nothing and measures nothing.
+  CandidateCarver carver(false, 600, 500, t);
+  const CandidateCarver::Abandon now{[](const void*) { return true; }, nullptr};
+  int pathLength = -1, contactCount = -1;
+  EXPECT_FALSE(carver.CarveAndScore(testing_support::SpreadSeed(0), pathLength, contactCount, now));
+  EXPECT_EQ(pathLength, -1);
+  EXPECT_EQ(contactCount, -1);
+}
+
 TEST(CandidateCarver, RefusesShapesAndStacksThatDoNotFit) {
   StartupTables t;
   BuildStartupTables(t);

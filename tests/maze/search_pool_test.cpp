@@ -92,5 +92,27 @@ TEST(RunOnSearchThreads, TheCallersExceptionComesAfterTheWorkersAreDone) {
 #endif
 }
 
+TEST(RunOnSearchThreads, ThreadsThatCannotStartLeaveTheJobToThoseThatDid) {
+#if TESSARY_NO_THREADS
+  GTEST_SKIP() << "a build without threads";
+#endif
+  for (const int starts : {0, 1, 5}) {
+    ResetSearchThreads(starts);
+    for (int round = 0; round < 2; ++round) {  // and no later job starts more
+      Parts p;
+      p.parts = 1 + std::min(starts, 7);
+      EXPECT_EQ(RunOnSearchThreads(8, CountPart, &p), starts < 7 ? starts : 7);
+      EXPECT_TRUE(p.allAtOnce) << starts;
+      for (int k = 0; k <= kMaxSearchThreads; ++k) {
+        EXPECT_EQ(p.runs[k].load(), k < p.parts ? 1 : 0) << starts << " starts, part " << k;
+      }
+    }
+  }
+  ResetSearchThreads();
+  Parts p;
+  p.parts = 8;
+  EXPECT_EQ(RunOnSearchThreads(8, CountPart, &p), 7);
+}
+
 }  // namespace
 }  // namespace tessary

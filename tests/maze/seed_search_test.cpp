@@ -1,7 +1,13 @@
 // The seed search: seed text to digits, the acceptance rule, budgets, midnight, the seed text.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <thread>
@@ -11,6 +17,14 @@
 #include "maze/maze.h"
 #include "maze/search_pool.h"
 #include "maze_checks.h"
+
+#if defined(__linux__) && !TESSARY_NO_THREADS
+#include <sched.h>
+#endif
+#if defined(__GLIBC__) && !TESSARY_SANITIZED_STACKS
+#include <malloc.h>
+#define TESSARY_COUNT_ARENAS 1
+#endif
 
 namespace tessary {
 namespace {
@@ -388,6 +402,143 @@ TEST_F(SeedSearchTest, MidnightDuringAThreadedSearchChoosesAsOneThreadOverTheSam
     EXPECT_EQ(r.digits, same.digits) << r.candidates << " candidates";
     EXPECT_EQ(threaded, grid_);
   }
+}
+
+// A monotonic clock that reads 0 up to its n-th read and far past any deadline from then on,
+// from any thread.
+class PassingClock final : public MonotonicClock {
+ public:
+  explicit PassingClock(long long passAt) : passAt_(passAt) {}
+  double Seconds() override { return ++reads >= passAt_ ? 1e9 : 0.0; }
+  std::atomic<long long> reads{0};
+
+ private:
+  const long long passAt_;
+};
+
+TEST_F(SeedSearchTest, TheDeadlineStopsAThreadInsideTheCandidateItCarves) {
+  // The search's clock never moves, so only the deadline ends these searches. On one thread
+  // the deadline may pass at any of its looks: at a claim, between the pieces of a candidate's
+  // start, or in its carve; whatever candidate it carves then is left out, and the choice is
+  // the one over the candidates finished before.
+  for (const Geometry& g : {SquareGeometry(200, 150), HexGeometry(151, 100)}) {
+    std::vector<long long> counts;
+    for (long long passAt = 2; passAt <= 14; ++passAt) {
+      PassingClock deadline(passAt);
+      FakeClock clock(100.0, 0.0);
+      SearchLimit limit = SearchLimit::Budget(10.0, 1);
+      limit.deadlineClock = &deadline;
+      const SearchResult r = Search(g, "43210.55", limit, clock);
+      ASSERT_GE(r.candidates, 1);
+      counts.push_back(r.candidates);
+      const ByteGrid timed = grid_;
+      UnreadClock unread;
+      const SearchResult same =
+          Search(g, "43210.55", SearchLimit::Candidates(r.candidates, 1), unread);
+      EXPECT_EQ(r.digits, same.digits) << "deadline at read " << passAt;
+      EXPECT_EQ(timed, grid_) << "deadline at read " << passAt;
+    }
+    // Several looks fall inside one candidate: a later deadline does not always finish more.
+    EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
+    EXPECT_LT(counts.back() - counts.front(), static_cast<long long>(counts.size()) - 1);
+  }
+}
+
+TEST_F(SeedSearchTest, WorkersStopAtTheDeadlineThatTheCallerSet) {
+  // The deadline has passed when the workers begin: they leave at once, the clock of the day
+  // is read on the calling thread only, and the first candidate is the maze.
+  for (const Geometry& g : {SquareGeometry(60, 40), HexGeometry(41, 25)}) {
+    for (const int threads : {2, 16}) {
+      PassingClock deadline(2);
+      CallerClock clock(100.0, 0.0);
+      SearchLimit limit = SearchLimit::Budget(10.0, threads);
+      limit.deadlineClock = &deadline;
+      const SearchResult r = Search(g, "5.5", limit, clock);
+      EXPECT_EQ(r.candidates, 1) << threads;
+      EXPECT_EQ(r.digits, Mixed("5.5"));
+    }
+  }
+}
+
+TEST_F(SeedSearchTest, ThreadsThatCannotStartChooseTheSame) {
+  const Geometry g = SquareGeometry(21, 12);
+  const long long n = 1 + 9 * SearchChunk(g.cellCount) + 5;
+  const std::vector<Measure> m = Measures(g, "43210.55", n);
+  const SeedDigits chosen = DigitsOf("43210.55", Chosen(g, m));
+  for (const int starts : {0, 1, 3}) {
+    ResetSearchThreads(starts);
+    UnreadClock clock;
+    const SearchResult r = Search(g, "43210.55", SearchLimit::Candidates(n, 16), clock);
+    EXPECT_EQ(r.candidates, n);
+    EXPECT_EQ(r.digits, chosen) << starts << " threads started";
+  }
+  ResetSearchThreads();
+}
+
+#if TESSARY_COUNT_ARENAS
+// The malloc arenas of this process, as the C library reports them.
+int MallocArenas() {
+  char* text = nullptr;
+  std::size_t size = 0;
+  FILE* out = open_memstream(&text, &size);
+  malloc_info(0, out);
+  std::fclose(out);
+  int arenas = 0;
+  for (const char* p = text; (p = std::strstr(p, "<heap nr=")) != nullptr; ++p) ++arenas;
+  std::free(text);
+  return arenas;
+}
+#endif
+
+TEST_F(SeedSearchTest, WorkersMakeNoMallocArenaOfTheirOwn) {
+#if !TESSARY_COUNT_ARENAS
+  GTEST_SKIP() << "no arenas to count with this C library or allocator";
+#else
+  // In a process of its own, where no thread has left an arena behind for the workers to take.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  auto searches = [this] {
+    const int before = MallocArenas();
+    for (const Geometry& g : {SquareGeometry(80, 50), HexGeometry(51, 30)}) {
+      FakeClock clock(100.0, 0.0);
+      Search(g, "5.5", SearchLimit::Budget(0.05, 8), clock);
+      UnreadClock unread;
+      Search(g, "5.5", SearchLimit::Candidates(2000, 8), unread);
+    }
+    const int after = MallocArenas();
+    std::fprintf(stderr, "%d arenas before, %d after\n", before, after);
+    std::exit(after == before ? 0 : 1);
+  };
+  EXPECT_EXIT(searches(), ::testing::ExitedWithCode(0), "");
+#endif
+}
+
+TEST_F(SeedSearchTest, SixtyFourThreadsOnOneCoreKeepTheBudget) {
+  // Printed, not asserted: a timed search on one core, on 1 and on 64 threads.
+#if !defined(__linux__) || TESSARY_NO_THREADS
+  GTEST_SKIP() << "needs a thread affinity mask";
+#else
+  cpu_set_t mask;
+  ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+  int cpu = 0;
+  while (!CPU_ISSET(cpu, &mask)) ++cpu;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  ResetSearchThreads();  // workers made from here run on that core too
+  const Geometry g = SquareGeometry(400, 300);
+  for (const int threads : {1, 64}) {
+    SystemClock clock;
+    const auto t0 = std::chrono::steady_clock::now();
+    const SearchResult r = Search(g, "5.5", SearchLimit::Budget(0.25, threads), clock);
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - t0;
+    std::printf("budget 0.25 s, %d thread(s) on one core: %.3f s, %lld candidates\n", threads,
+                wall.count(), r.candidates);
+    EXPECT_GE(r.candidates, 1);
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof mask, &mask), 0);
+  ResetSearchThreads();
+#endif
 }
 
 TEST_F(SeedSearchTest, SearchesRightAfterEachOtherCarryNothingOver) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QRawFont>
@@ -262,6 +263,23 @@ class MainWindowTest : public QObject {
     Press(Qt::Key_Down);
     QCOMPARE(tilt->value(), before + tilt->singleStep());
     QCOMPARE(window_->BeepCount(), beeps);
+  }
+
+  // A window shorter than its menu bar has no canvas to show: its framebuffer is given back,
+  // and the next usable size has one again, with a new game.
+  void aWindowShorterThanItsMenuBarKeepsNoFramebuffer() {
+    QVERIFY(StartAndWait());
+    const int menu = window_->height() - window_->CanvasWidget()->height();
+    window_->resize(300, menu / 2);
+    QTRY_COMPARE(window_->Dc().Height(), 0);
+    QVERIFY(WaitIdle());
+    QCOMPARE(window_->Dc().Pixels(), nullptr);
+    QCOMPARE(window_->txtPrompt()->text(), kTooSmall);
+    window_->resize(300, menu + 100);
+    QTRY_COMPARE(window_->Dc().Height(), 100);
+    QVERIFY(WaitIdle());
+    QCOMPARE(window_->Dc().Width(), 300);
+    QCOMPARE(window_->txtPrompt()->text(), kSquarePrompt);
   }
 
   void styleItemsAreSetByTheGameOnly() {
@@ -584,6 +602,35 @@ class MainWindowTest : public QObject {
     QCOMPARE(window_->vsrTilt()->value(), 50);
     QVERIFY(WaitIdle());
     QCOMPARE(window_->txtPrompt()->text(), kArrived);  // the redraw keeps the congratulation
+  }
+
+  // The message that a new game's memory could not be had: Qt's message box over the window,
+  // with the title and an OK button, and the game as it was behind it.
+  void theMessageBoxShowsTheTextOverTheGame() {
+    QVERIFY(StartAndWait());
+    const tessary::ByteGrid grid = Game().mGrid;
+    QString text, title;
+    int buttons = 0;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      text = box->text();
+      title = box->windowTitle();
+      buttons = static_cast<int>(box->buttons().size());
+      box->button(QMessageBox::Ok)->click();
+    });
+    QTimer guard;  // no box stays open for the rest of the tests
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, [] {
+      if (QWidget* w = QApplication::activeModalWidget()) w->close();
+    });
+    guard.start(10000);
+    window_->ShowMessage(tessary::kNoMemoryForNewGame);
+    QCOMPARE(text, QString::fromUtf8("内存不足，无法开始新的一局。"));
+    QCOMPARE(title, QString("Tessary"));
+    QCOMPARE(buttons, 1);
+    QVERIFY(Game().mGrid == grid);
+    QVERIFY(Idle());
   }
 
   void aboutOpensModalAndClosesWithOk() {

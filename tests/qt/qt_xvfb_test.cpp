@@ -235,6 +235,63 @@ class XvfbTest : public QObject {
     QCOMPARE(game.process.exitCode(), 0);
   }
 
+  // Whether a program started under an address-space limit of `mb` MiB ends by itself with
+  // exit code 0 within the time given.
+  bool EndsWellUnderLimit(const QString& program, int mb, int timeoutMs) {
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.start("/bin/sh", {"-c", QString("ulimit -v %1 && exec \"$0\"").arg(mb * 1024), program});
+    if (!p.waitForFinished(timeoutMs)) {
+      p.kill();
+      p.waitForFinished(3000);
+      return false;
+    }
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+  }
+
+  // Under an address-space limit 150 MiB above the least that a bare Qt window of the same
+  // size needs to start here, the game starts, draws, walks and ends with exit code 0.
+  void playsUnderAnAddressSpaceLimit() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's shadow memory needs the whole address space");
+#endif
+    const QString bare = qEnvironmentVariable("TESSARY_BARE_WINDOW");
+    if (bare.isEmpty()) QSKIP("TESSARY_BARE_WINDOW names no bare window program");
+    // The least limit, to 4 MiB, at which the bare window shows its picture and ends.
+    int low = 16, high = 1024;
+    QVERIFY2(EndsWellUnderLimit(bare, high, 20000), "the bare window does not start at 1 GiB");
+    while (high - low > 4) {
+      const int mid = (low + high) / 2;
+      (EndsWellUnderLimit(bare, mid, 10000) ? high : low) = mid;
+    }
+    const int limit = high + 150;
+    qInfo("a bare window starts at %d MiB; the game runs at %d MiB", high, limit);
+
+    QProcessEnvironment env = env_;
+    Child game;
+    game.process.setProcessEnvironment(env);
+    game.process.setProcessChannelMode(QProcess::ForwardedChannels);
+    game.process.start("/bin/sh", {"-c", QString("ulimit -v %1 && exec \"$0\"").arg(limit * 1024),
+                                   binary_});
+    QVERIFY(game.process.waitForStarted(10000));
+    const QString window = FindGameWindow(game);
+    QVERIFY2(!window.isEmpty(), "the game did not start, or its window did not appear");
+    QImage shot = WaitFinished(window);
+    QVERIFY2(Count(shot, kGreen) > 0, "the drawing did not finish");
+    const int greenAtStart = Count(shot, kGreen);
+    QVERIFY(Run(xdotool_, {"windowfocus", "--sync", window}));
+    QVERIFY(Run(xdotool_, {"key", "--delay", "150", "Down", "Right", "Down", "Right", "Down",
+                           "Right", "Down", "Right"}));
+    QTRY_VERIFY_WITH_TIMEOUT(Count(Screenshot(window), kGreen) > greenAtStart + 10, 20000);
+    // A new game, then Exit.
+    QVERIFY(Run(xdotool_, {"key", "--delay", "300", "alt+g", "n"}));
+    QVERIFY(!WaitFinished(window).isNull());
+    QVERIFY(Run(xdotool_, {"key", "--delay", "300", "alt+g", "e"}));
+    QVERIFY2(game.process.waitForFinished(30000), "the game did not end after Exit");
+    QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(game.process.exitCode(), 0);
+  }
+
   // Shrunk to an inner height of 30 pixels, the real window shows 窗口太小！ in its prompt line
   // at its bottom edge: dark text pixels in the bottom 16 rows, left of the tilt bar.
   void aTooSmallWindowShowsItsPrompt() {
