@@ -55,8 +55,8 @@ void BM_WindowDrawing(benchmark::State& state, bool hex, bool before) {
   // Idle at the full size (a window manager may place and size the window a while later).
   auto waitIdle = [&] {
     const Clock::time_point until = Clock::now() + std::chrono::seconds(10);
-    while (Clock::now() < until && !(idle() && window.Dc().Width() == kWidth &&
-                                     window.Dc().Height() == kHeight)) {
+    while (Clock::now() < until &&
+           !(idle() && window.Dc().Width() == kWidth && window.Dc().Height() == kHeight)) {
       QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
   };

@@ -211,8 +211,8 @@ int main(int argc, char** argv) {
     closing.push_back(r.closeToExit);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
-  std::printf("median: painted %.1f ms, finished %.1f ms, close to exit %.1f ms\n",
-              Median(painted), Median(finished), Median(closing));
+  std::printf("median: painted %.1f ms, finished %.1f ms, close to exit %.1f ms\n", Median(painted),
+              Median(finished), Median(closing));
   XCloseDisplay(display);
   return 0;
 }

@@ -141,12 +141,11 @@ struct MazeBuffers {
 };
 
 MazeBuffers MakeBuffers(const Shape& s) {
-  return Needing("the grid of " + std::to_string(s.cols) + " x " + std::to_string(s.rows) +
-                     " cells",
-                 [&s] {
-                   return MazeBuffers{ByteGrid(s.lastRow, s.lastCol),
-                                      StepStack(static_cast<std::size_t>(s.cellCount) + 1)};
-                 });
+  return Needing(
+      "the grid of " + std::to_string(s.cols) + " x " + std::to_string(s.rows) + " cells", [&s] {
+        return MazeBuffers{ByteGrid(s.lastRow, s.lastCol),
+                           StepStack(static_cast<std::size_t>(s.cellCount) + 1)};
+      });
 }
 
 void PrintGrid(const ByteGrid& grid, int pathLength, int contactCount) {
@@ -237,8 +236,8 @@ int RunSearch(int argc, char** argv) {
   StepStack& stack = buffers.stack;
   SystemClock clock;
   const SearchResult r = Needing("the search's work on its threads", [&] {
-    return s.hex ? GenerateHexMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount,
-                                   s.cols, s.rows, limit, tables, clock)
+    return s.hex ? GenerateHexMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount, s.cols,
+                                   s.rows, limit, tables, clock)
                  : GenerateSquareMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount,
                                       s.cols, s.rows, limit, tables, clock);
   });

@@ -260,7 +260,7 @@ void Render(const Options& options, tessary::tools::OutputFile& out) {
   const struct {
     const char* name;
     double value;
-  } values[] = {{"mazeWidth", form.mMazeWidth}, {"shiftX", form.mShiftX},
+  } values[] = {{"mazeWidth", form.mMazeWidth},   {"shiftX", form.mShiftX},
                 {"mazeHeight", form.mMazeHeight}, {"scaleX", form.mScaleX},
                 {"scaleY", form.mScaleY},         {"cosTilt", form.mCosTilt},
                 {"sinTilt", form.mSinTilt},       {"viewDistance", form.mViewDistance},

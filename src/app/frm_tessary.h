@@ -95,8 +95,8 @@ class frmTessary {
 
   // Derived views of the state above.
   Projection CurrentProjection() const;
-  Surface CurrentSurface();  // reads the base line from the window now
-  bool HexStyle() const;     // Style item 0 checked
+  Surface CurrentSurface();                    // reads the base line from the window now
+  bool HexStyle() const;                       // Style item 0 checked
   bool MazeIsHex() const { return mGridHex; }  // the maze on hand, which the keys walk
 
   // How deeply chain loops are nested now, and the deepest they have been; for tests.
@@ -115,7 +115,7 @@ class frmTessary {
   // The memory for a new game could not be had: the game on hand goes on, or with none the
   // program ends. True when the chain goes on.
   bool NewGameFailed();
-  bool SceneStep(bool hex);   // the phases that draw, through the style's step function
+  bool SceneStep(bool hex);  // the phases that draw, through the style's step function
   void FinishRun(bool hex);
   // After a step: yield, then decide. rowStep: the step was a row step (it may finish).
   bool YieldAndContinue(bool rowStep);
@@ -124,7 +124,7 @@ class frmTessary {
   void ResetTrail();
 
   // Scene routines' own state.
-  bool mGridHex = false;     // the maze on hand was laid out for hexagonal cells
+  bool mGridHex = false;  // the maze on hand was laid out for hexagonal cells
   // The walk on hand's arrival and hint, as walking, Hint and Clear left them: what a new game
   // that could not be made leaves in force.
   bool mWalkArrived = false;
@@ -133,7 +133,7 @@ class frmTessary {
   bool WindowTooSmall() const;
   void LayoutControls();    // txtPrompt and vsrTilt placed in the inner area
   void DisableMazeItems();  // Hint and Clear
-  void EraseGameArrays();  // mGrid, mTrail and mStepStack, on closing
+  void EraseGameArrays();   // mGrid, mTrail and mStepStack, on closing
 
   Host& host_;
   Clock& clock_;

@@ -133,9 +133,9 @@ class HeadlessHost final : public Host {
   int DeliveryDepth() const { return deliveryDepth_; }
   int MaxDeliveryDepth() const { return maxDeliveryDepth_; }
 
-  bool Ended() const { return ended_; }    // EndProgram was called
+  bool Ended() const { return ended_; }       // EndProgram was called
   int ExitCode() const { return exitCode_; }  // as EndProgram gave it
-  bool Closed() const { return closed_; }  // the window was closed
+  bool Closed() const { return closed_; }     // the window was closed
 
   // --- Controls and counters, plain fields. ---
   double twipsPerPixel = 15;
@@ -156,7 +156,7 @@ class HeadlessHost final : public Host {
   int clearCount = 0;
   int refreshCount = 0;
   std::vector<std::string> messages;  // every message box, in order
-  std::vector<KeyRecord> keys;  // every delivered key, in order
+  std::vector<KeyRecord> keys;        // every delivered key, in order
 
  private:
   // A menu's item by index; null for an index the menu does not have.

@@ -31,8 +31,7 @@ Surface frmTessary::CurrentSurface() {
   surface.usePalette = mUsePalette;
   surface.palette = mPalette;
   surface.colors = &mColors;
-  surface.base = host_.InnerHeightPixels() -
-                 host_.PromptHeightTwips() / host_.TwipsPerPixel();
+  surface.base = host_.InnerHeightPixels() - host_.PromptHeightTwips() / host_.TwipsPerPixel();
   surface.penWidth = host_.MarkPenWidth();
   return surface;
 }
@@ -141,9 +140,8 @@ bool frmTessary::MakeNewGame(bool hex) {
       GenerateHexMaze(mSeedText, grid, layout.lastCol, layout.lastRow, stack, layout.cellCount,
                       layout.cols, layout.rows, searchLimit_, mTables, clock_);
     } else {
-      GenerateSquareMaze(mSeedText, grid, layout.lastCol, layout.lastRow, stack,
-                         layout.cellCount, layout.cols, layout.rows, searchLimit_, mTables,
-                         clock_);
+      GenerateSquareMaze(mSeedText, grid, layout.lastCol, layout.lastRow, stack, layout.cellCount,
+                         layout.cols, layout.rows, searchLimit_, mTables, clock_);
     }
     // All of it was had: the new game takes the place of the one on hand.
     mGrid = std::move(grid);

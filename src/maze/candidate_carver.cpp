@@ -32,8 +32,8 @@ std::shared_ptr<const CandidateCarver::Plan> CandidateCarver::MakePlan(
   p.stride = static_cast<std::int32_t>(stride);
   p.origin = kMargin * p.stride + kMargin;
   p.first = hex ? 2 * p.stride + 3 : p.stride + 1;
-  p.last = hex ? (p.lastRow - 2) * p.stride + p.lastCol - 3
-               : (p.lastRow - 1) * p.stride + p.lastCol - 1;
+  p.last =
+      hex ? (p.lastRow - 2) * p.stride + p.lastCol - 3 : (p.lastRow - 1) * p.stride + p.lastCol - 1;
   p.size = static_cast<std::size_t>(size);
 
   p.empty.assign(p.size, kOutside);
@@ -86,8 +86,8 @@ std::shared_ptr<const CandidateCarver::Plan> CandidateCarver::MakePlan(
           while (q < 4 && !(mask >> p.directionAt[r * 4 + q] & 1)) ++q;
           const int j = p.directionAt[r * 4 + d];
           p.squareMoves[(r * 5 + from) * 16 + mask] =
-              static_cast<std::int32_t>(static_cast<std::uint32_t>(2 * p.step[j]) << 8) |
-              (j << 4) | ((q < 4) << 3) | (d + 1);
+              static_cast<std::int32_t>(static_cast<std::uint32_t>(2 * p.step[j]) << 8) | (j << 4) |
+              ((q < 4) << 3) | (d + 1);
         }
       }
     }

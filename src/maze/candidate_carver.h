@@ -81,8 +81,8 @@ class alignas(64) CandidateCarver {
     std::int32_t origin;  // offset of grid position (0, 0) in the buffers
     std::int32_t first;
     std::int32_t last;
-    std::size_t size;                              // positions in a buffer, margin included
-    std::vector<std::uint8_t> empty;               // the grid before carving, with its margin
+    std::size_t size;                                 // positions in a buffer, margin included
+    std::vector<std::uint8_t> empty;                  // the grid before carving, with its margin
     std::array<std::int32_t, kHexDirections> step{};  // one unit step of each base direction
     std::array<int, kHexDirections> baseRow{};
     std::array<int, kHexDirections> baseCol{};
@@ -119,7 +119,7 @@ class alignas(64) CandidateCarver {
   std::int32_t start_ = 0;  // the start cell of the last carving
   // Work memory, each written before it is read.
   std::unique_ptr<std::uint8_t[]> work_;
-  std::unique_ptr<std::int32_t[]> level_;  // depth of each carved cell in the carving tree
+  std::unique_ptr<std::int32_t[]> level_;    // depth of each carved cell in the carving tree
   std::unique_ptr<std::uint16_t[]> orders_;  // the order of every cell, in the order of entry
   std::unique_ptr<Frame[]> frames_;
 };

@@ -66,7 +66,9 @@ class CarvingGenerator {
   int DrawSquareOrders(std::uint16_t* out, int count) {
     return DrawOrders<kSquareModulus, 24>(out, count);
   }
-  int DrawHexOrders(std::uint16_t* out, int count) { return DrawOrders<kHexModulus, 720>(out, count); }
+  int DrawHexOrders(std::uint16_t* out, int count) {
+    return DrawOrders<kHexModulus, 720>(out, count);
+  }
 
  private:
   // The sum is kept reduced modulo M: with every value below M, the new sum 2v - old lies in

@@ -197,7 +197,7 @@ class Pool {
   std::condition_variable done_;  // the last worker of a job is done
   // Made in place, so that starting a worker allocates nothing here.
   std::array<Worker, kMaxSearchThreads - 1> workers_;
-  int started_ = 0;     // workers_[0 ... started_ - 1] run
+  int started_ = 0;      // workers_[0 ... started_ - 1] run
   int startsLeft_ = -1;  // for tests: how many more may start; negative, no limit
   SearchWork work_ = nullptr;
   void* context_ = nullptr;

@@ -79,7 +79,7 @@ struct Search {
   double start;
   double budget;
   MonotonicClock* deadlineClock;
-  double deadline;  // on deadlineClock
+  double deadline;                              // on deadlineClock
   CandidateCarver* carvers[kMaxSearchThreads];  // one for each thread, all made by the caller
   std::array<Share, kMaxSearchThreads> shares;
   alignas(64) std::atomic<long long> next{1};  // the first candidate not yet claimed

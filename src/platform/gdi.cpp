@@ -2,9 +2,9 @@
 #include "platform/gdi.h"
 
 #include <algorithm>
-#include <new>
 #include <array>
 #include <map>
+#include <new>
 #include <utility>
 
 #include "platform/raster.h"
@@ -134,8 +134,7 @@ struct DeviceContext::Impl {
     return static_cast<long long>(b.x1 - b.x0) * static_cast<long long>(b.y1 - b.y0);
   }
   static TouchedBox Union(const TouchedBox& a, const TouchedBox& b) {
-    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1),
-            std::max(a.y1, b.y1)};
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
   }
   // The pixels that joining two boxes takes in that neither holds.
   static long long Waste(const TouchedBox& a, const TouchedBox& b) {

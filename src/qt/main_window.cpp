@@ -207,7 +207,6 @@ QRect MainWindow::ToLogical(const QRect& device) const {
   return QRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-
 // --- The window ---
 
 bool MainWindow::IsMinimized() const { return isMinimized(); }
@@ -422,10 +421,10 @@ void MainWindow::CheckResize() {
   const double ratio = canvas_->devicePixelRatioF();
   // The framebuffer in device pixels, rounded as the window's backing store is.
   const QSize device = DeviceSize(size, ratio);
-  const SizeChange change = resizeFilter_.Changed(
-      minimized, {device.width(), device.height(), twipsPerLogical / ratio,
-                  static_cast<double>(size.width()) * twipsPerLogical,
-                  static_cast<double>(size.height()) * twipsPerLogical});
+  const SizeChange change =
+      resizeFilter_.Changed(minimized, {device.width(), device.height(), twipsPerLogical / ratio,
+                                        static_cast<double>(size.width()) * twipsPerLogical,
+                                        static_cast<double>(size.height()) * twipsPerLogical});
   if (change == SizeChange::kNone) return;
 
   // Another screen or scale with the same size in twips: the same game, drawn again at the new
@@ -467,7 +466,8 @@ void MainWindow::CloseWhileBlocked() {
     }
     if (QApplication::activeModalWidget() == modal) break;  // it would not go
   }
-  QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { close(); }, Qt::QueuedConnection);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

@@ -11,10 +11,10 @@
 
 #include "app/frm_tessary.h"
 #include "app/front_end.h"
+#include "app/host.h"
 #include "maze/maze.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
-#include "app/host.h"
 
 class QAction;
 class QActionGroup;
@@ -170,7 +170,7 @@ class MainWindow final : public QMainWindow, public Host {
   bool resizeCheckPending_ = false;
   bool exposeWatched_ = false;
   ResizeFilter resizeFilter_;
-  QSize reportedSize_;  // the canvas's logical size when the game last heard of a resize
+  QSize reportedSize_;   // the canvas's logical size when the game last heard of a resize
   bool ending_ = false;  // EndProgram or the window closed: no more events reach the game
   int formResizeCount_ = 0;
   int beepCount_ = 0;

@@ -53,7 +53,8 @@ void DrawBlockFront(const Surface& surface, const Projection& view, const MazePo
 void DrawBlockSides(const Surface& surface, const Projection& view, const MazePoint (&corners)[4]) {
   const MazePoint* c = corners;
   // The eye stands over the centre line x = W / 2, so these are the sides that face it.
-  if (FaceSeenFromFront(view, c[0], c[3])) DrawUprightFace(surface, view, c[0], c[3], kLeftSideColor);
+  if (FaceSeenFromFront(view, c[0], c[3]))
+    DrawUprightFace(surface, view, c[0], c[3], kLeftSideColor);
   if (FaceSeenFromFront(view, c[2], c[1])) {
     DrawUprightFace(surface, view, c[2], c[1], kRightSideColor);
   }
@@ -67,8 +68,10 @@ void DrawTriangleBlock(const Surface& surface, const Projection& view,
     return (against & edge) == 0 && FaceSeenFromFront(view, a, b);
   };
   if (sidesOnly) {
-    if (drawn(kEdge21, c[2], c[1])) DrawUprightFace(surface, view, c[2], c[1], kTriangleSide12Color);
-    if (drawn(kEdge10, c[1], c[0])) DrawUprightFace(surface, view, c[1], c[0], kTriangleSide01Color);
+    if (drawn(kEdge21, c[2], c[1]))
+      DrawUprightFace(surface, view, c[2], c[1], kTriangleSide12Color);
+    if (drawn(kEdge10, c[1], c[0]))
+      DrawUprightFace(surface, view, c[1], c[0], kTriangleSide01Color);
     return;
   }
   if (drawn(kEdge02, c[0], c[2])) DrawUprightFace(surface, view, c[0], c[2], colorIndex);

@@ -82,7 +82,8 @@ const JointNeighbour kJointNeighbours[4][3] = {
     {{kEdge10, 0, -1}, {kEdge21, -1, 1}, {kEdge02, 1, 1}},
     // upper-left vertex: the top side, the upper-left side, the lower-left side of the cell above
     {{kEdge21, 0, 1}, {kEdge02, 1, -1}, {kEdge10, -1, -1}},
-    // upper-right vertex: the top side, the upper-right side, the lower-right side of the cell above
+    // upper-right vertex: the top side, the upper-right side, the lower-right side of the cell
+    // above
     {{kEdge10, 0, -1}, {kEdge02, 1, 1}, {kEdge21, -1, 1}},
     // right vertex: the odd cell's top side, the upper-right and lower-right sides
     {{kEdge21, 0, 1}, {kEdge10, -1, -1}, {kEdge02, 1, -1}},
@@ -120,9 +121,9 @@ const BandPiece kBandPieces[4][3] = {
 
 }  // namespace
 
-void DrawHexPiecesOutsideIn(const SceneCursor& cursor, const ByteGrid& grid,
-                            const Surface& surface, const Projection& view, int firstRow,
-                            int lastRow, const double* periodY) {
+void DrawHexPiecesOutsideIn(const SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
+                            const Projection& view, int firstRow, int lastRow,
+                            const double* periodY) {
   struct Piece {
     double distance;  // across, from the centre line
     const BandPiece* kind;
@@ -150,7 +151,8 @@ void DrawHexPiecesOutsideIn(const SceneCursor& cursor, const ByteGrid& grid,
           top = std::min(top, piece.corners[c].y);
           bottom = std::max(bottom, piece.corners[c].y);
         }
-        if ((kind.joint || SolidAt(grid, row, piece.col)) && top - kTouch <= footY && footY <= bottom + kTouch) {
+        if ((kind.joint || SolidAt(grid, row, piece.col)) && top - kTouch <= footY &&
+            footY <= bottom + kTouch) {
           double x = 0;
           for (int c = 0; c < count; ++c) x += piece.corners[c].x;
           piece.distance = std::abs(x / count - view.mazeWidth / 2);

@@ -61,8 +61,8 @@ void DrawHexWallRow(SceneCursor& cursor, const ByteGrid& grid, const Surface& su
 // those wall pieces of grid rows firstRow to lastRow (periodY holds each row's period offset)
 // that the eye's foot line runs through: there a piece nearer the centre line covers the next
 // one out, whichever row it belongs to.
-void DrawHexPiecesOutsideIn(const SceneCursor& cursor, const ByteGrid& grid,
-                            const Surface& surface, const Projection& view, int firstRow,
-                            int lastRow, const double* periodY);
+void DrawHexPiecesOutsideIn(const SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
+                            const Projection& view, int firstRow, int lastRow,
+                            const double* periodY);
 
 }  // namespace tessary

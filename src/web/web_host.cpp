@@ -27,7 +27,8 @@ EM_JS(void, web_set_action_enabled, (int index, int enabled),
 EM_JS(void, web_set_style_checked, (int index, int checked),
       { Module.page.setStyleChecked(index, checked != 0); });
 EM_JS(void, web_beep, (), { Module.page.beep(); });
-EM_JS(void, web_resize_canvas, (int width, int height), { Module.page.resizeCanvas(width, height); });
+EM_JS(void, web_resize_canvas, (int width, int height),
+      { Module.page.resizeCanvas(width, height); });
 // The framebuffer is in the canvas's byte order: the page puts the part (x, y, w, h) of it
 // straight from the module's memory.
 EM_JS(void, web_put, (const void* pixels, int fbWidth, int fbHeight, int x, int y, int w, int h),
@@ -49,14 +50,14 @@ EM_JS(void, web_show_about,
        const char* sysInfo),
       {
         Module.page.showAbout({
-          caption: UTF8ToString(caption),
-          title: UTF8ToString(title),
-          version: UTF8ToString(version),
-          description: UTF8ToString(description),
-          copyright: [UTF8ToString(copyright0), UTF8ToString(copyright1)],
-          disclaimer: UTF8ToString(disclaimer),
-          ok: UTF8ToString(ok),
-          sysInfo: UTF8ToString(sysInfo)
+          caption : UTF8ToString(caption),
+          title : UTF8ToString(title),
+          version : UTF8ToString(version),
+          description : UTF8ToString(description),
+          copyright : [ UTF8ToString(copyright0), UTF8ToString(copyright1) ],
+          disclaimer : UTF8ToString(disclaimer),
+          ok : UTF8ToString(ok),
+          sysInfo : UTF8ToString(sysInfo)
         });
       });
 EM_JS(int, web_dialog_open, (int which), { return Module.page.dialogOpen(which) ? 1 : 0; });
@@ -299,7 +300,8 @@ int WebHost::PromptHeightTwips() const {
 
 void WebHost::SetPromptGeometry(int leftTw, int topTw, int widthTw) {
   web_place_control(kPromptControl, CssPixelsOf(leftTw), CssPixelsOf(topTw),
-                    std::max(0.0, CssPixelsOf(widthTw)), ControlThicknessPixels() / devicePixelRatio_);
+                    std::max(0.0, CssPixelsOf(widthTw)),
+                    ControlThicknessPixels() / devicePixelRatio_);
 }
 
 int WebHost::TiltWidthTwips() const {

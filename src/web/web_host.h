@@ -26,8 +26,8 @@ enum class PageEvent : int {
   ActionClick = 4,  // a: Game menu item
   StyleClick = 5,   // a: Style menu item
   About = 6,
-  Key = 7,           // a: key code, b: shift state
-  AboutOk = 8,       // the About box's buttons
+  Key = 7,      // a: key code, b: shift state
+  AboutOk = 8,  // the About box's buttons
   AboutSysInfo = 9,
   Swipe = 10,        // a, b: the swipe in device pixels, once it has left the dead zone
   SwipeRepeat = 11,  // the finger is still down: the swipe's key again
@@ -91,7 +91,7 @@ class WebHost final : public Host {
   void ShowDrawn(bool now);
   void ReadPixelRatio();
   double CssPixelsOf(int twips) const;  // twips to CSS pixels on this screen
-  int ControlThicknessPixels() const;    // the prompt's height and the bar's width
+  int ControlThicknessPixels() const;   // the prompt's height and the bar's width
 
   // The yield goes back to the browser only when this much work has been done since the
   // browser last had a turn; otherwise it delivers the events already queued.
@@ -102,7 +102,7 @@ class WebHost final : public Host {
   gdi::DeviceContext dc_;
   std::unique_ptr<frmTessary> game_;
   std::unique_ptr<frmAbout> about_;  // while the About box is open
-  double twipsPerPixel_ = 15.0;  // 1440 twips an inch, 96 CSS pixels an inch
+  double twipsPerPixel_ = 15.0;      // 1440 twips an inch, 96 CSS pixels an inch
   double devicePixelRatio_ = 1.0;
   std::string decimalSeparator_ = ".";
   std::string promptText_;

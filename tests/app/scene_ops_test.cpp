@@ -194,7 +194,7 @@ std::vector<Face> HexRowFaces(HeadlessGame& game, int row) {
     }
     return false;
   };
-  const auto against = [&](const MazePoint (&t)[3]) {
+  const auto against = [&](const MazePoint(&t)[3]) {
     return (alongASide(t[0], t[2]) ? kEdge02 : 0u) | (alongASide(t[2], t[1]) ? kEdge21 : 0u) |
            (alongASide(t[1], t[0]) ? kEdge10 : 0u);
   };

@@ -36,7 +36,8 @@ class StepRecorder {
     dc.ClearLog();
     game.host.SetYieldHook([this](int, HeadlessHost& host) {
       const frmTessary& f = game_.form;
-      StepRecord record{f.mPhase, f.mScene.mScanRow, f.mScene.mScanCol, f.mScene.mScanBand, f.mScene.mScanY, host.Dc().Log()};
+      StepRecord record{f.mPhase,           f.mScene.mScanRow, f.mScene.mScanCol,
+                        f.mScene.mScanBand, f.mScene.mScanY,   host.Dc().Log()};
       host.Dc().ClearLog();
       steps.push_back(std::move(record));
       if (onStep) onStep(steps.size() - 1, host);

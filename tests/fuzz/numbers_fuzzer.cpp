@@ -97,14 +97,13 @@ void CheckProjection(Input& in) {
   const Long factorError = 5 * e * (depthTerms + std::fabs(D)) / std::fabs(depth + D) + e;
   const Long ax = std::fabs(Long{x}) + std::fabs(W / 2);
   const Long xError = std::fabs(Long{view.scaleX}) *
-                      (ax * F * (factorError + 3 * e) + 2 * e * (ax * F + std::fabs(W / 2) +
-                                                                 std::fabs(Long{view.shiftX})));
+                      (ax * F * (factorError + 3 * e) +
+                       2 * e * (ax * F + std::fabs(W / 2) + std::fabs(Long{view.shiftX})));
   const Long upTerms = hy * std::fabs(sinT) + std::fabs(Long{z} * cosT);
   const Long ay = std::fabs(up) + std::fabs(H / 2);
   const Long yError =
-      std::fabs(Long{view.scaleY}) *
-          ((3 * e * upTerms + e * ay) * F + ay * F * factorError +
-           2 * e * (ay * F + std::fabs(H / 2))) +
+      std::fabs(Long{view.scaleY}) * ((3 * e * upTerms + e * ay) * F + ay * F * factorError +
+                                      2 * e * (ay * F + std::fabs(H / 2))) +
       e * (std::fabs(Long{base}) + std::fabs(Y));
   const auto expect = [](Long v, Long error, std::int32_t got, const char* what) {
     constexpr Long kMin = std::numeric_limits<std::int32_t>::min();

@@ -56,8 +56,8 @@ TEST(CandidateCarver, SiblingsAndAbandonableCarvesGiveTheSameMazes) {
     int cols, rows;
   };
   const CandidateCarver::Abandon never{[](const void*) { return false; }, nullptr};
-  for (const Size& s : {Size{false, 600, 500}, Size{true, 401, 300}, Size{false, 5, 3},
-                        Size{true, 5, 3}}) {
+  for (const Size& s :
+       {Size{false, 600, 500}, Size{true, 401, 300}, Size{false, 5, 3}, Size{true, 5, 3}}) {
     CandidateCarver model(s.hex, s.cols, s.rows, t);
     CandidateCarver sibling = model.Sibling();
     ByteGrid expected(model.LastRow(), model.LastCol());

@@ -1,9 +1,9 @@
 // The seed search: seed text to digits, the acceptance rule, budgets, midnight, the seed text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -30,27 +30,27 @@ TEST(SeedTextFormatting, TextsWrittenOutByHand) {
       {5.5, ".", "5.5"},
       {5.5, ",", "5,5"},
       {12.0, ".", "12"},
-      {0.1, ".", "0.1"},                 // 0.100000001490116... as a float
-      {0.001, ".", "0.001"},             // 0.00100000004749745...
-      {370.2, ".", "370.2"},             // 370.20001220703125
-      {1234.5678, ".", "1234.568"},      // 1234.5677490234375: the seventh digit rounds up
-      {3600.1, ".", "3600.1"},           // 3600.10009765625: 3600.100, the zeros dropped
+      {0.1, ".", "0.1"},             // 0.100000001490116... as a float
+      {0.001, ".", "0.001"},         // 0.00100000004749745...
+      {370.2, ".", "370.2"},         // 370.20001220703125
+      {1234.5678, ".", "1234.568"},  // 1234.5677490234375: the seventh digit rounds up
+      {3600.1, ".", "3600.1"},       // 3600.10009765625: 3600.100, the zeros dropped
       {36000.5, ".", "36000.5"},
-      {43210.55, ".", "43210.55"},       // 43210.55078125
+      {43210.55, ".", "43210.55"},  // 43210.55078125
       {43210.55, ",", "43210,55"},
       {86399.5, ".", "86399.5"},
-      {86399.99, ".", "86399.99"},       // 86399.9921875
-      {86399.9999, ".", "86400"},        // the nearest float is 86400 itself
-      {0.9999999, ".", "0.9999999"},     // 0.99999988079...: the seventh digit rounds up
-      {12345678.0, ".", "12345680"},     // eight digits: the seventh rounded, a zero after
-      {12345675.0, ".", "12345680"},     // an exact half, to the even 8
-      {12345665.0, ".", "12345660"},     // an exact half, to the even 6
-      {16777217.0, ".", "16777220"},     // the float is 16777216
+      {86399.99, ".", "86399.99"},    // 86399.9921875
+      {86399.9999, ".", "86400"},     // the nearest float is 86400 itself
+      {0.9999999, ".", "0.9999999"},  // 0.99999988079...: the seventh digit rounds up
+      {12345678.0, ".", "12345680"},  // eight digits: the seventh rounded, a zero after
+      {12345675.0, ".", "12345680"},  // an exact half, to the even 8
+      {12345665.0, ".", "12345660"},  // an exact half, to the even 6
+      {16777217.0, ".", "16777220"},  // the float is 16777216
       {-5.5, ".", "-5.5"},
       {1e-45, ".", "0." + std::string(44, '0') + "1401298"},  // 1.40129846e-45, the least float
-      {FLT_MAX, ".", "3402823" + std::string(32, '0')},        // 3.40282347e38
+      {FLT_MAX, ".", "3402823" + std::string(32, '0')},       // 3.40282347e38
       {-FLT_MAX, ".", "-3402823" + std::string(32, '0')},
-      {1e300, ".", "0"},                 // no float holds it: read as 0
+      {1e300, ".", "0"},  // no float holds it: read as 0
       {std::nan(""), ".", "0"},
   };
   for (const auto& c : cases) {
@@ -146,9 +146,9 @@ TEST(SeedTextFormatting, TheReferenceWritesTheTextsWrittenOutByHand) {
 
 TEST(SeedTextFormatting, MatchesTheReferenceOnTheValuesTheTestsAndToolsUse) {
   std::vector<double> values = {
-      0.0,     0.001,    0.25,     1.0,       5.5,       12.0,      1234.5678,  3600.1,
-      9000.0,  36000.5,  43210.55, 86399.5,   86399.75,  86399.99,  86399.9999, 12345678.0,
-      -5.5,    1e-40,    1e-45,    FLT_MAX,   -FLT_MAX,  1e300,     std::nan(""),
+      0.0,    0.001,   0.25,     1.0,     5.5,      12.0,     1234.5678,    3600.1,
+      9000.0, 36000.5, 43210.55, 86399.5, 86399.75, 86399.99, 86399.9999,   12345678.0,
+      -5.5,   1e-40,   1e-45,    FLT_MAX, -FLT_MAX, 1e300,    std::nan(""),
   };
   for (int k = 0; k < 2000; ++k) values.push_back(500.0 + k);           // a clock stepping 1 s
   for (int k = 0; k < 2000; ++k) values.push_back(86399.5 + 0.25 * k);  // past midnight

@@ -278,8 +278,8 @@ TEST(DeviceContext, DirtyBoxesKeepFarApartPiecesApart) {
   for (int i = 0; i < DeviceContext::kDirtyBoxLimit + 1; ++i) {
     bool covered = false;
     for (const BOX& b : boxes) {
-      covered |= b.x <= 40 * i && b.y <= 30 * i && b.x + b.w >= 40 * i + 4 &&
-                 b.y + b.h >= 30 * i + 4;
+      covered |=
+          b.x <= 40 * i && b.y <= 30 * i && b.x + b.w >= 40 * i + 4 && b.y + b.h >= 30 * i + 4;
     }
     EXPECT_TRUE(covered) << i;
   }

@@ -1,14 +1,14 @@
 // The game program itself on a virtual X display: it draws a maze, walks on key presses, exits.
-#include <algorithm>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
-#include <QTemporaryDir>
+#include <algorithm>
 #include <optional>
 
 #ifdef TESSARY_HAVE_XCB
@@ -120,9 +120,9 @@ class XvfbTest : public QObject {
     e.data.data32[0] = atom("WM_DELETE_WINDOW");
     e.data.data32[1] = XCB_CURRENT_TIME;
     // Checked, so that the server has taken the request before this connection goes.
-    xcb_generic_error_t* error = xcb_request_check(
-        c, xcb_send_event_checked(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT,
-                                  reinterpret_cast<const char*>(&e)));
+    xcb_generic_error_t* error =
+        xcb_request_check(c, xcb_send_event_checked(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT,
+                                                    reinterpret_cast<const char*>(&e)));
     const bool sent = error == nullptr;
     std::free(error);
     xcb_disconnect(c);
@@ -271,8 +271,8 @@ class XvfbTest : public QObject {
     Child game;
     game.process.setProcessEnvironment(env);
     game.process.setProcessChannelMode(QProcess::ForwardedChannels);
-    game.process.start("/bin/sh", {"-c", QString("ulimit -v %1 && exec \"$0\"").arg(limit * 1024),
-                                   binary_});
+    game.process.start("/bin/sh",
+                       {"-c", QString("ulimit -v %1 && exec \"$0\"").arg(limit * 1024), binary_});
     QVERIFY(game.process.waitForStarted(10000));
     const QString window = FindGameWindow(game);
     QVERIFY2(!window.isEmpty(), "the game did not start, or its window did not appear");
@@ -340,12 +340,18 @@ class XvfbTest : public QObject {
   void closeEndsTheProgram_data() {
     QTest::addColumn<QString>("before");  // what the player does before the close
     QTest::addColumn<QString>("scale");   // QT_SCALE_FACTOR, or empty
-    QTest::newRow("finished game") << "" << "";
-    QTest::newRow("during the seed search") << "new" << "";
-    QTest::newRow("About box open") << "about" << "";
-    QTest::newRow("its message box open") << "sysinfo-none" << "";
-    QTest::newRow("after System Info") << "sysinfo" << "";
-    QTest::newRow("scale 1.5, About box open") << "about" << "1.5";
+    QTest::newRow("finished game") << ""
+                                   << "";
+    QTest::newRow("during the seed search") << "new"
+                                            << "";
+    QTest::newRow("About box open") << "about"
+                                    << "";
+    QTest::newRow("its message box open") << "sysinfo-none"
+                                          << "";
+    QTest::newRow("after System Info") << "sysinfo"
+                                       << "";
+    QTest::newRow("scale 1.5, About box open") << "about"
+                                               << "1.5";
   }
 
   void closeEndsTheProgram() {
@@ -362,7 +368,8 @@ class XvfbTest : public QObject {
     if (before == "sysinfo") {
       QFile program(bin.filePath("lxtask"));
       QVERIFY(program.open(QIODevice::WriteOnly));
-      const QString script = QString("#!/bin/sh\necho $$ > '%1'\nexec /bin/sleep 30\n").arg(started);
+      const QString script =
+          QString("#!/bin/sh\necho $$ > '%1'\nexec /bin/sleep 30\n").arg(started);
       program.write(script.toUtf8());
       program.close();
       program.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

@@ -149,8 +149,8 @@ TEST_F(BlocksTest, FrontOrBackWhicheverFacesTheEyeThenTheTop) {
     Face face;
   };
   const Case cases[] = {
-      {90, 2, kFront},   {90, 4, kBack},  {90, 2.9, kNone}, {61, 4, kFront},
-      {61, 8.5, kBack},  {60, 8.5, kBack}, {60, 8.1, kFront}, {45, 5.75, kFront},
+      {90, 2, kFront},  {90, 4, kBack},   {90, 2.9, kNone},  {61, 4, kFront},
+      {61, 8.5, kBack}, {60, 8.5, kBack}, {60, 8.1, kFront}, {45, 5.75, kFront},
   };
   view.mazeHeight = 6;
   view.viewDistance = 10;

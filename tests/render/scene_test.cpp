@@ -309,8 +309,8 @@ TEST(SceneProjection, WorkedValues) {
        50,
        // The far wall tops would reach 58.9 pixels up, above the area: shrunk by 0.831 to
        // fit 49 pixels and lifted half a pixel, the centre line staying at pixel 35.5.
-       {2.25, 11.058169803377627, 2.25, 2.913855800496032, 13.527165543080359,
-        0.5000000000000001, 0.8660254037844386, 2.25, 0.036962658467336366}},
+       {2.25, 11.058169803377627, 2.25, 2.913855800496032, 13.527165543080359, 0.5000000000000001,
+        0.8660254037844386, 2.25, 0.036962658467336366}},
       {false,
        2,
        5,

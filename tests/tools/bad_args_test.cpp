@@ -84,16 +84,16 @@ struct NumberOption {
 };
 
 std::vector<NumberOption> NumberOptions() {
-  const std::vector<std::string> grid{"grid",   "--style", "square",   "--cols", "3",
+  const std::vector<std::string> grid{"grid",   "--style", "square",   "--cols",  "3",
                                       "--rows", "2",       "--digits", "12345678"};
   const std::vector<std::string> search{
-      "search", "--style",     "square", "--cols",       "3", "--rows",    "2",
-      "--seed-text", "5.5",    "--candidates", "2", "--threads", "2"};
-  const std::vector<std::string> budget{"search", "--style",     "square", "--cols",   "3",
-                                        "--rows", "2",           "--seed-text", "5.5", "--budget",
-                                        "0"};
-  const std::vector<std::string> layout{"layout", "--style", "square", "--width-tw", "3600",
-                                        "--height-tw", "4500"};
+      "search",      "--style", "square",       "--cols", "3",         "--rows", "2",
+      "--seed-text", "5.5",     "--candidates", "2",      "--threads", "2"};
+  const std::vector<std::string> budget{"search", "--style",  "square", "--cols",
+                                        "3",      "--rows",   "2",      "--seed-text",
+                                        "5.5",    "--budget", "0"};
+  const std::vector<std::string> layout{"layout", "--style",     "square", "--width-tw",
+                                        "3600",   "--height-tw", "4500"};
   std::vector<NumberOption> options{
       {TESSARY_MAZE_TOOL, "tessary-maze: ", grid, 4, false},
       {TESSARY_MAZE_TOOL, "tessary-maze: ", grid, 6, false},
@@ -105,9 +105,9 @@ std::vector<NumberOption> NumberOptions() {
       {TESSARY_MAZE_TOOL, "tessary-maze: ", layout, 6, false},
   };
 #ifdef TESSARY_RENDER_TOOL
-  const std::vector<std::string> render{"--style", "square",       "--size", "40x30", "--tilt",
-                                        "5",       "--timer",      "7",      "--candidates", "1",
-                                        "--out",   TESSARY_TEST_SCRATCH "/unused.png"};
+  const std::vector<std::string> render{
+      "--style", "square", "--size",       "40x30", "--tilt", "5",
+      "--timer", "7",      "--candidates", "1",     "--out",  TESSARY_TEST_SCRATCH "/unused.png"};
   for (const std::size_t at : {3, 5, 7, 9}) {
     options.push_back({TESSARY_RENDER_TOOL, "tessary-render: ", render, at, at == 7});
   }
@@ -118,9 +118,8 @@ std::vector<NumberOption> NumberOptions() {
 TEST(ToolArguments, NumbersAreDecimalDigitsOnly) {
   for (const NumberOption& option : NumberOptions()) {
     const std::string valid = option.args[option.at];
-    std::vector<std::string> bad{"",          "+" + valid,   "-" + valid,  " " + valid,
-                                 valid + " ", valid + "\t", valid + "e0", "0x" + valid,
-                                 valid + "x", "\xd9\xa5"};
+    std::vector<std::string> bad{"",           "+" + valid,  "-" + valid,  " " + valid, valid + " ",
+                                 valid + "\t", valid + "e0", "0x" + valid, valid + "x", "\xd9\xa5"};
     if (option.fraction) {
       bad.insert(bad.end(), {valid + ".", "." + valid, valid + ".5.5", valid + ",5"});
     } else {

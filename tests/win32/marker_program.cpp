@@ -17,8 +17,8 @@ int main() {
   startup.cb = sizeof startup;
   ::GetStartupInfoW(&startup);
   const int show = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : -1;
-  const std::wstring text = std::wstring(self) + L"\n" + ::GetCommandLineW() + L"\nshow " +
-                            std::to_wstring(show) + L"\n";
+  const std::wstring text =
+      std::wstring(self) + L"\n" + ::GetCommandLineW() + L"\nshow " + std::to_wstring(show) + L"\n";
   std::string utf8(text.size() * 4, '\0');
   const int bytes =
       ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(),
