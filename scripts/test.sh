@@ -24,11 +24,11 @@ cmake --build build/asan --parallel "$jobs"
 ctest --test-dir build/asan --output-on-failure --parallel "$jobs" --timeout 900
 
 echo "== thread sanitizer build of the maze tests"
-# Only the maze tests and tessary-maze: the seed search is the one place with threads.
+# Only the maze tests and the tools: the seed search is the one place with threads.
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_TSAN=ON \
   -DTESSARY_WITH_QT=OFF -DTESSARY_WITH_BENCH=OFF
-cmake --build build/tsan --parallel "$jobs" --target tessary_maze_tests tessary-maze
+cmake --build build/tsan --parallel "$jobs" --target tessary_maze_tests tessary-maze tessary-render
 # The test programs left unbuilt show up as *_NOT_BUILT placeholders.
 ctest --test-dir build/tsan --output-on-failure --parallel "$jobs" --timeout 900 -E '_NOT_BUILT$'
 
