@@ -78,20 +78,7 @@ const drawn = async () => {
     { timeout: 30000 });
 };
 // The canvas as RGB bytes.
-async function canvasRgb() {
-  const b64 = await page.evaluate(() => {
-    const c = document.getElementById('canvas');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    const rgb = new Uint8Array(c.width * c.height * 3);
-    for (let i = 0, j = 0; i < d.length; i += 4) {
-      rgb[j++] = d[i]; rgb[j++] = d[i + 1]; rgb[j++] = d[i + 2];
-    }
-    let s = '';
-    for (let i = 0; i < rgb.length; i += 0x8000) s += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
-    return btoa(s);
-  });
-  return Buffer.from(b64, 'base64');
-}
+const canvasRgb = () => canvasRgbOf(page);
 function countColour(rgb, r, g, b) {
   let n = 0;
   for (let i = 0; i < rgb.length; i += 3) if (rgb[i] === r && rgb[i + 1] === g && rgb[i + 2] === b) n++;
