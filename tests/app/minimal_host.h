@@ -64,8 +64,8 @@ class MinimalHost final : public HostBase {
   }
 
   frmTessary& Game() { return game_; }
-  int presents = 0;       // pictures sent to the screen
-  int formResizes = 0;    // sizes the game heard of
+  int presents = 0;     // pictures sent to the screen
+  int formResizes = 0;  // sizes the game heard of
   int exitCode = -1;
   std::string caption;
   std::string prompt;
