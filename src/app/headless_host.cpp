@@ -29,7 +29,7 @@ void HeadlessHost::ClearWindow() {
 
 void HeadlessHost::Refresh() {
   ++refreshCount;
-  HostBase::Deliver(&WindowEvents::Form_Paint);
+  ToGame(&WindowEvents::Form_Paint);
 }
 
 void HeadlessHost::DoEvents() {
@@ -82,15 +82,15 @@ void HeadlessHost::Deliver(const WindowEvent& event) {
     case Kind::Resize:
       minimized_ = false;
       SetInnerSize(event.a, event.b);
-      HostBase::Deliver(&WindowEvents::Form_Resize);
+      ToGame(&WindowEvents::Form_Resize);
       break;
     case Kind::Minimize:
     case Kind::Restore:
       minimized_ = event.kind == Kind::Minimize;
-      HostBase::Deliver(&WindowEvents::Form_Resize);
+      ToGame(&WindowEvents::Form_Resize);
       break;
     case Kind::Paint:
-      HostBase::Deliver(&WindowEvents::Form_Paint);
+      ToGame(&WindowEvents::Form_Paint);
       break;
     case Kind::TiltChange:
       DeliverTilt(&WindowEvents::vsrTilt_Change, event.a, tiltValue);
@@ -105,7 +105,7 @@ void HeadlessHost::Deliver(const WindowEvent& event) {
       DeliverStyleClick(event.a);
       break;
     case Kind::About:
-      HostBase::Deliver(&WindowEvents::mnuAbout_Click);
+      ToGame(&WindowEvents::mnuAbout_Click);
       break;
     case Kind::Key:
       PressKey(event.a);
@@ -157,7 +157,7 @@ void HeadlessHost::MoveTiltBy(int delta) {
   const int value = std::clamp(tiltValue + delta, kTiltMin, kTiltMax);
   if (value == tiltValue) return;
   tiltValue = value;
-  HostBase::Deliver(&WindowEvents::vsrTilt_Change);
+  ToGame(&WindowEvents::vsrTilt_Change);
 }
 
 }  // namespace tessary

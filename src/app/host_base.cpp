@@ -58,11 +58,11 @@ void HostBase::CheckSize(bool minimized, const SettledSize& size) {
   if (change == SizeChange::kNone) return;
   ApplySize(change, minimized, size);
   // A move to a screen of another density keeps the window's size in twips, and the game.
-  Deliver(change == SizeChange::kRedraw ? &WindowEvents::Form_DensityChange
-                                        : &WindowEvents::Form_Resize);
+  ToGame(change == SizeChange::kRedraw ? &WindowEvents::Form_DensityChange
+                                       : &WindowEvents::Form_Resize);
 }
 
-void HostBase::Deliver(void (WindowEvents::*handler)(), bool draws) {
+void HostBase::ToGame(void (WindowEvents::*handler)(), bool draws) {
   if (ending_ || events_ == nullptr) return;
   (events_->*handler)();
   if (draws) HandlerReturned();
@@ -70,7 +70,7 @@ void HostBase::Deliver(void (WindowEvents::*handler)(), bool draws) {
 
 void HostBase::DeliverTilt(void (WindowEvents::*handler)(), int value, int& tiltValue) {
   tiltValue = std::clamp(value, kTiltMin, kTiltMax);
-  Deliver(handler);
+  ToGame(handler, handler != &WindowEvents::vsrTilt_Scroll);  // a drag only steers a drawing
 }
 
 void HostBase::DeliverActionClick(int index) {

@@ -110,7 +110,7 @@ class HostBase : public Host {
 
   // The game's handlers, as long as the window is not ending; each ends in HandlerReturned
   // unless it never draws.
-  void Deliver(void (WindowEvents::*handler)(), bool draws = true);
+  void ToGame(void (WindowEvents::*handler)(), bool draws = true);
   // A tilt bar whose value the window keeps: the new value, then the handler.
   void DeliverTilt(void (WindowEvents::*handler)(), int value, int& tiltValue);
   // A chosen menu item: an item out of the menu, or a disabled one, is none.

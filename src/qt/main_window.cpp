@@ -128,7 +128,7 @@ void MainWindow::createActions() {
   }
 
   mnuAbout_ = new QAction(QString::fromUtf8(kAboutItemCaption), this);
-  connect(mnuAbout_, &QAction::triggered, this, [this] { Deliver(&WindowEvents::mnuAbout_Click); });
+  connect(mnuAbout_, &QAction::triggered, this, [this] { ToGame(&WindowEvents::mnuAbout_Click); });
 }
 
 void MainWindow::createMenus() {
@@ -219,7 +219,7 @@ void MainWindow::Refresh() {
   // A drawing that begins with a new maze begins with a seed search: the window is on the
   // screen first, the controls where the resize put them.
   if (game_->mNewLayout || game_->mGrid.Empty()) PaintWindowNow();
-  Deliver(&WindowEvents::Form_Paint);
+  ToGame(&WindowEvents::Form_Paint);
 }
 
 void MainWindow::DoEvents() {
@@ -314,12 +314,12 @@ void MainWindow::TiltChanged() {
   // The drawing this may start runs its own event handling; it must not run inside the scroll
   // bar's mouse or key handler, which would then start its auto-repeat after the release.
   QMetaObject::invokeMethod(
-      this, [this] { Deliver(&WindowEvents::vsrTilt_Change); }, Qt::QueuedConnection);
+      this, [this] { ToGame(&WindowEvents::vsrTilt_Change); }, Qt::QueuedConnection);
 }
 
 void MainWindow::TiltMoved() {
   // It never draws: it only steers a drawing under way.
-  Deliver(&WindowEvents::vsrTilt_Scroll, false);
+  ToGame(&WindowEvents::vsrTilt_Scroll, false);
 }
 
 // --- Menus ---

@@ -78,7 +78,7 @@ class MinimalHost final : public HostBase {
   bool IsMinimized() const override { return minimized_; }
   void SetCaption(const std::string& text) override { caption = text; }
   void ClearWindow() override { dc_.Clear(); }
-  void Refresh() override { Deliver(&WindowEvents::Form_Paint); }
+  void Refresh() override { ToGame(&WindowEvents::Form_Paint); }
   void DoEvents() override {
     if (pacing_.FramePassed()) Present();
     Run();
