@@ -14,31 +14,33 @@ auto MenuItem(Items& items, int index) -> decltype(&items[0]) {
   return &items[static_cast<std::size_t>(index)];
 }
 
+// Sets a menu's item: false for an index the menu does not have.
+template <typename Items>
+bool SetMenuItem(Items& items, int index, bool value) {
+  bool* item = MenuItem(items, index);
+  if (item != nullptr) *item = value;
+  return item != nullptr;
+}
+
+template <typename Items>
+bool MenuItemOn(const Items& items, int index) {
+  const bool* item = MenuItem(items, index);
+  return item != nullptr && *item;
+}
+
 }  // namespace
 
 void HostBase::SetActionItemEnabled(int index, bool enabled) {
-  bool* item = MenuItem(actionEnabled_, index);
-  if (item == nullptr) return;
-  *item = enabled;
-  ShowActionItemEnabled(index, enabled);
+  if (SetMenuItem(actionEnabled_, index, enabled)) ShowActionItemEnabled(index, enabled);
 }
 
-bool HostBase::ActionItemEnabled(int index) const {
-  const bool* item = MenuItem(actionEnabled_, index);
-  return item != nullptr && *item;
-}
+bool HostBase::ActionItemEnabled(int index) const { return MenuItemOn(actionEnabled_, index); }
 
 void HostBase::SetStyleItemChecked(int index, bool checked) {
-  bool* item = MenuItem(styleChecked_, index);
-  if (item == nullptr) return;
-  *item = checked;
-  ShowStyleItemChecked(index, checked);
+  if (SetMenuItem(styleChecked_, index, checked)) ShowStyleItemChecked(index, checked);
 }
 
-bool HostBase::StyleItemChecked(int index) const {
-  const bool* item = MenuItem(styleChecked_, index);
-  return item != nullptr && *item;
-}
+bool HostBase::StyleItemChecked(int index) const { return MenuItemOn(styleChecked_, index); }
 
 void HostBase::ScheduleResizeCheck() {
   if (resizeCheckPending_ || ending_) return;
