@@ -66,6 +66,7 @@ class MinimalHost final : public HostBase {
   frmTessary& Game() { return game_; }
   int presents = 0;     // pictures sent to the screen
   int formResizes = 0;  // sizes the game heard of
+  int checks = 0;       // settled sizes looked at
   int exitCode = -1;
   std::string caption;
   std::string prompt;
@@ -109,6 +110,7 @@ class MinimalHost final : public HostBase {
     return true;
   }
   bool MeasureSettled(bool& minimized, SettledSize& size) override {
+    ++checks;
     minimized = minimized_;
     size = SettledSize::OfPixels(windowW_, windowH_, TwipsPerPixel());
     return true;

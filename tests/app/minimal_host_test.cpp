@@ -36,6 +36,7 @@ TEST(MinimalHost, PlaysAGameOnTheHostBaseAsTheHeadlessHostDoes) {
   host.Resize(640, 480);  // a burst of sizes before the window settles reaches the game once
   host.Resize(400, 300);
   host.Start(548, 325);
+  EXPECT_EQ(host.checks, 1);
   EXPECT_EQ(host.formResizes, 1);
   EXPECT_EQ(host.Dc().Width(), 548);
   EXPECT_EQ(host.caption, kAppTitle);
