@@ -4,8 +4,8 @@
 namespace tessary {
 
 HeadlessGame::HeadlessGame(SearchLimit limit, double seconds)
-    : clock(seconds), form(host, clock, limit), events(form) {
-  host.Attach(events);
+    : clock(seconds), form(host, clock, limit) {
+  host.Attach(form);
 }
 
 void HeadlessGame::Start(int widthPx, int heightPx) {

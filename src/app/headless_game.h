@@ -8,24 +8,6 @@
 
 namespace tessary {
 
-// Passes the host's events on to the window logic.
-class FormEvents final : public WindowEvents {
- public:
-  explicit FormEvents(frmTessary& form) : form_(form) {}
-  void Form_Resize() override { form_.Form_Resize(); }
-  void Form_Paint() override { form_.Form_Paint(); }
-  void Form_Unload() override { form_.Form_Unload(); }
-  void vsrTilt_Change() override { form_.vsrTilt_Change(); }
-  void vsrTilt_Scroll() override { form_.vsrTilt_Scroll(); }
-  void Form_KeyDown(int& keyCode, int shift) override { form_.Form_KeyDown(keyCode, shift); }
-  void mnuActionItem_Click(int index) override { form_.mnuActionItem_Click(index); }
-  void mnuStyleItem_Click(int index) override { form_.mnuStyleItem_Click(index); }
-  void mnuAbout_Click() override { form_.mnuAbout_Click(); }
-
- private:
-  frmTessary& form_;
-};
-
 // Tests, tools and benchmarks start a game the same way: construct, then Start.
 struct HeadlessGame {
   // The clock reads `seconds` at every resize unless a test changes it; the seed search runs
@@ -47,7 +29,6 @@ struct HeadlessGame {
   HeadlessHost host;
   FakeClock clock;
   frmTessary form;
-  FormEvents events;
 };
 
 }  // namespace tessary

@@ -17,7 +17,10 @@ int NonNegative(int v) { return v < 0 ? 0 : v; }
 
 HeadlessHost::HeadlessHost() : HeadlessHost(kInitialWidthTwips / 15, kInitialHeightTwips / 15) {}
 
-HeadlessHost::HeadlessHost(int widthPx, int heightPx) { SetInnerSize(widthPx, heightPx); }
+HeadlessHost::HeadlessHost(int widthPx, int heightPx) {
+  SetInnerSize(widthPx, heightPx);
+  SetStyleItemChecked(kStyleSquare, true);
+}
 
 void HeadlessHost::ClearWindow() {
   ++clearCount;
@@ -26,7 +29,7 @@ void HeadlessHost::ClearWindow() {
 
 void HeadlessHost::Refresh() {
   ++refreshCount;
-  if (events_ != nullptr && !ended_ && !closed_) events_->Form_Paint();
+  ToGame(&WindowEvents::Form_Paint);
 }
 
 void HeadlessHost::DoEvents() {
@@ -47,23 +50,8 @@ void HeadlessHost::SetTiltGeometry(int leftTw, int topTw, int heightTw) {
   tiltHeightTw = heightTw;
 }
 
-void HeadlessHost::SetActionItemEnabled(int index, bool enabled) {
-  if (bool* item = MenuItem(actionEnabled, index)) *item = enabled;
-}
-
-bool HeadlessHost::ActionItemEnabled(int index) const {
-  return MenuItem(actionEnabled, index) != nullptr && *MenuItem(actionEnabled, index);
-}
-
-void HeadlessHost::SetStyleItemChecked(int index, bool checked) {
-  if (bool* item = MenuItem(styleChecked, index)) *item = checked;
-}
-
-bool HeadlessHost::StyleItemChecked(int index) const {
-  return MenuItem(styleChecked, index) != nullptr && *MenuItem(styleChecked, index);
-}
-
 void HeadlessHost::EndProgram(int exitCode) {
+  BeginEnding();
   ended_ = true;
   exitCode_ = exitCode;
   queue_.clear();
@@ -74,11 +62,11 @@ void HeadlessHost::SetInnerSize(int widthPx, int heightPx) {
 }
 
 void HeadlessHost::Post(const WindowEvent& event) {
-  if (!ended_ && !closed_) queue_.push_back(event);
+  if (!Ending()) queue_.push_back(event);
 }
 
 void HeadlessHost::RunUntilIdle() {
-  while (!queue_.empty() && !ended_ && !closed_) {
+  while (!queue_.empty() && !Ending()) {
     const WindowEvent event = queue_.front();
     queue_.pop_front();
     Deliver(event);
@@ -86,7 +74,7 @@ void HeadlessHost::RunUntilIdle() {
 }
 
 void HeadlessHost::Deliver(const WindowEvent& event) {
-  if (events_ == nullptr || ended_ || closed_) return;
+  if (Events() == nullptr || Ending()) return;
   ++deliveryDepth_;
   maxDeliveryDepth_ = std::max(maxDeliveryDepth_, deliveryDepth_);
   using Kind = WindowEvent::Kind;
@@ -94,45 +82,38 @@ void HeadlessHost::Deliver(const WindowEvent& event) {
     case Kind::Resize:
       minimized_ = false;
       SetInnerSize(event.a, event.b);
-      events_->Form_Resize();
+      ToGame(&WindowEvents::Form_Resize);
       break;
     case Kind::Minimize:
-      minimized_ = true;
-      events_->Form_Resize();
-      break;
     case Kind::Restore:
-      minimized_ = false;
-      events_->Form_Resize();
+      minimized_ = event.kind == Kind::Minimize;
+      ToGame(&WindowEvents::Form_Resize);
       break;
     case Kind::Paint:
-      events_->Form_Paint();
+      ToGame(&WindowEvents::Form_Paint);
       break;
     case Kind::TiltChange:
-      tiltValue = std::clamp(event.a, kTiltMin, kTiltMax);
-      events_->vsrTilt_Change();
+      DeliverTilt(&WindowEvents::vsrTilt_Change, event.a, tiltValue);
       break;
     case Kind::TiltScroll:
-      tiltValue = std::clamp(event.a, kTiltMin, kTiltMax);
-      events_->vsrTilt_Scroll();
+      DeliverTilt(&WindowEvents::vsrTilt_Scroll, event.a, tiltValue);
       break;
     case Kind::ActionClick:
-      if (ActionItemEnabled(event.a) && event.a != kActionSeparator) {
-        events_->mnuActionItem_Click(event.a);
-      }
+      DeliverActionClick(event.a);
       break;
     case Kind::StyleClick:
-      if (event.a >= 0 && event.a < static_cast<int>(styleChecked.size())) {
-        events_->mnuStyleItem_Click(event.a);
-      }
+      DeliverStyleClick(event.a);
       break;
     case Kind::About:
-      events_->mnuAbout_Click();
+      ToGame(&WindowEvents::mnuAbout_Click);
       break;
     case Kind::Key:
-      DeliverKey(event.a);
+      PressKey(event.a);
       break;
     case Kind::Close:
-      events_->Form_Unload();
+      // The window closes after the game has heard of it.
+      Events()->Form_Unload();
+      BeginEnding();
       closed_ = true;
       queue_.clear();
       break;
@@ -140,9 +121,9 @@ void HeadlessHost::Deliver(const WindowEvent& event) {
   --deliveryDepth_;
 }
 
-void HeadlessHost::DeliverKey(int keyCode) {
+void HeadlessHost::PressKey(int keyCode) {
   int code = keyCode;
-  events_->Form_KeyDown(code, 0);
+  DeliverKey(code, 0);
   keys.push_back({keyCode, code == 0});
   if (code == 0 || !tiltFocused) return;
   // The key goes on to the focused scroll bar.
@@ -176,7 +157,7 @@ void HeadlessHost::MoveTiltBy(int delta) {
   const int value = std::clamp(tiltValue + delta, kTiltMin, kTiltMax);
   if (value == tiltValue) return;
   tiltValue = value;
-  events_->vsrTilt_Change();
+  ToGame(&WindowEvents::vsrTilt_Change);
 }
 
 }  // namespace tessary

@@ -1,32 +1,15 @@
 // A window without a screen: controls as plain fields, a device context, scripted events.
 #pragma once
 
-#include <array>
 #include <deque>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "app/host.h"
+#include "app/host_base.h"
 #include "platform/gdi.h"
 
 namespace tessary {
-
-// The handlers a window delivers its events to. The headless host knows the game only through
-// this interface; HeadlessGame (headless_game.h) passes them on to frmTessary.
-class WindowEvents {
- public:
-  virtual ~WindowEvents() = default;
-  virtual void Form_Resize() = 0;
-  virtual void Form_Paint() = 0;
-  virtual void Form_Unload() = 0;
-  virtual void vsrTilt_Change() = 0;
-  virtual void vsrTilt_Scroll() = 0;
-  virtual void Form_KeyDown(int& keyCode, int shift) = 0;
-  virtual void mnuActionItem_Click(int index) = 0;
-  virtual void mnuStyleItem_Click(int index) = 0;
-  virtual void mnuAbout_Click() = 0;
-};
 
 // One event of the script.
 struct WindowEvent {
@@ -54,13 +37,11 @@ struct KeyRecord {
   bool consumed = false;
 };
 
-class HeadlessHost final : public Host {
+class HeadlessHost final : public HostBase {
  public:
   // Starts at the game's initial inner size (8220 x 4875 twips).
   HeadlessHost();
   HeadlessHost(int widthPx, int heightPx);
-
-  void Attach(WindowEvents& events) { events_ = &events; }
 
   // --- Host ---
   double TwipsPerPixel() const override { return twipsPerPixel; }
@@ -86,11 +67,6 @@ class HeadlessHost final : public Host {
   int TiltValue() const override { return tiltValue; }
   int TiltWidthTwips() const override { return tiltWidthTw; }
   void SetTiltGeometry(int leftTw, int topTw, int heightTw) override;
-
-  void SetActionItemEnabled(int index, bool enabled) override;
-  bool ActionItemEnabled(int index) const override;
-  void SetStyleItemChecked(int index, bool checked) override;
-  bool StyleItemChecked(int index) const override;
 
   void Beep() override { ++beepCount; }
   void ShowAbout() override { ++aboutCount; }
@@ -149,8 +125,6 @@ class HeadlessHost final : public Host {
   int tiltWidthTw = kControlThicknessTwips;
   int tiltLeftTw = 0, tiltTopTw = 0, tiltHeightTw = 0;
   bool tiltFocused = false;  // not consumed keys move the tilt bar as a focused scroll bar
-  std::array<bool, 5> actionEnabled{true, false, false, true, true};
-  std::array<bool, 2> styleChecked{false, true};
   int beepCount = 0;
   int aboutCount = 0;
   int clearCount = 0;
@@ -159,13 +133,7 @@ class HeadlessHost final : public Host {
   std::vector<KeyRecord> keys;        // every delivered key, in order
 
  private:
-  // A menu's item by index; null for an index the menu does not have.
-  template <typename Items>
-  static auto MenuItem(Items& items, int index) -> decltype(&items[0]) {
-    if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return nullptr;
-    return &items[static_cast<std::size_t>(index)];
-  }
-  void DeliverKey(int keyCode);
+  void PressKey(int keyCode);
   void MoveTiltBy(int delta);
 
   bool minimized_ = false;
@@ -173,7 +141,6 @@ class HeadlessHost final : public Host {
   int exitCode_ = 0;
   bool closed_ = false;
   gdi::DeviceContext dc_;
-  WindowEvents* events_ = nullptr;
   std::deque<WindowEvent> queue_;
   YieldHook hook_;
   int yieldCount_ = 0;

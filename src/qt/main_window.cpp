@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -43,6 +44,7 @@ MainWindow::MainWindow(Clock* clock, SearchLimit searchLimit)
     : ownClock_(clock == nullptr ? std::make_unique<SystemClock>() : nullptr),
       clock_(clock == nullptr ? *ownClock_ : *clock) {
   game_ = std::make_unique<frmTessary>(*this, clock_, searchLimit);
+  Attach(*game_);
   twipsPerLogical_ = TwipsPerLogicalPixelOf(screen());
   ratio_ = devicePixelRatioF();
   setWindowIcon(AppIcon());
@@ -57,14 +59,14 @@ MainWindow::MainWindow(Clock* clock, SearchLimit searchLimit)
   const QSize inner(ToLogical(kInitialWidthTwips), ToLogical(kInitialHeightTwips));
   resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
   if (const QScreen* s = screen(); s != nullptr && s->refreshRate() >= 20) {
-    presentIntervalMs_ = 1000.0 / s->refreshRate();
+    pacing_.SetFrameMs(1000.0 / s->refreshRate());
   }
 }
 
 MainWindow::~MainWindow() {
   // The game must not hear of anything the widgets do while they are torn down, and the
   // canvas and its controls go before the device context they show.
-  ending_ = true;
+  BeginEnding();
   delete canvas_;
   canvas_ = nullptr;
 }
@@ -72,7 +74,7 @@ MainWindow::~MainWindow() {
 void MainWindow::createControls() {
   canvas_ = new Canvas(dc_, this);
   setCentralWidget(canvas_);
-  connect(canvas_, &Canvas::Resized, this, &MainWindow::ScheduleResizeCheck);
+  connect(canvas_, &Canvas::Resized, this, [this] { ScheduleResizeCheck(); });
 
   // The prompt line and the tilt bar lie over the canvas; the game places them in Form_Resize.
   txtPrompt_ = new QLineEdit(canvas_);
@@ -109,15 +111,10 @@ void MainWindow::createActions() {
   for (int i = 0; i < static_cast<int>(mnuActionItem_.size()); ++i) {
     auto* action = new QAction(QString::fromUtf8(kActionItemCaptions[i]), this);
     if (i == kActionSeparator) action->setSeparator(true);
-    connect(action, &QAction::triggered, this, [this, i] {
-      if (!ending_) game_->mnuActionItem_Click(i);
-      Present();
-    });
+    action->setEnabled(ActionItemEnabled(i));
+    connect(action, &QAction::triggered, this, [this, i] { DeliverActionClick(i); });
     mnuActionItem_[static_cast<std::size_t>(i)] = action;
   }
-  // Hint and Clear wait for the first finished drawing.
-  mnuActionItem_[kActionHint]->setEnabled(false);
-  mnuActionItem_[kActionClear]->setEnabled(false);
 
   // The style items show check marks, but the game sets them itself: the group excludes
   // nothing, and a click only reaches mnuStyleItem_Click.
@@ -131,10 +128,7 @@ void MainWindow::createActions() {
   }
 
   mnuAbout_ = new QAction(QString::fromUtf8(kAboutItemCaption), this);
-  connect(mnuAbout_, &QAction::triggered, this, [this] {
-    if (!ending_) game_->mnuAbout_Click();
-    Present();
-  });
+  connect(mnuAbout_, &QAction::triggered, this, [this] { ToGame(&WindowEvents::mnuAbout_Click); });
 }
 
 void MainWindow::createMenus() {
@@ -157,7 +151,7 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (QWindow* window = windowHandle(); window != nullptr && !exposeWatched_) {
     window->installEventFilter(this);
     // A move to a screen of another density or dots per inch.
-    connect(window, &QWindow::screenChanged, this, &MainWindow::ScheduleResizeCheck);
+    connect(window, &QWindow::screenChanged, this, [this] { ScheduleResizeCheck(); });
     exposeWatched_ = true;
   }
 }
@@ -221,16 +215,15 @@ void MainWindow::ClearWindow() {
 }
 
 void MainWindow::Refresh() {
-  if (ending_) return;
+  if (Ending()) return;
   // A drawing that begins with a new maze begins with a seed search: the window is on the
   // screen first, the controls where the resize put them.
   if (game_->mNewLayout || game_->mGrid.Empty()) PaintWindowNow();
-  game_->Form_Paint();
-  Present();
+  ToGame(&WindowEvents::Form_Paint);
 }
 
 void MainWindow::DoEvents() {
-  if (ending_) return;
+  if (Ending()) return;
   Present();
   QCoreApplication::processEvents(QEventLoop::AllEvents);
   // A yield inside the handling of a posted event: the event dispatcher sends posted events
@@ -246,10 +239,7 @@ bool MainWindow::Exposed() const {
 void MainWindow::Present() {
   // A drawing under way shows its progress once per frame; its end, and anything drawn while
   // no drawing runs (a walk, a hint, a cleared window), is shown at once.
-  if (game_->mRunning && sincePresent_.isValid() &&
-      static_cast<double>(sincePresent_.nsecsElapsed()) < presentIntervalMs_ * 1e6) {
-    return;
-  }
+  if (game_->mRunning && !pacing_.FramePassed()) return;
   const std::vector<gdi::BOX> boxes = dc_.TakeDirtyBoxes();
   if (boxes.empty()) return;
   canvas_->SyncImage();
@@ -271,7 +261,7 @@ void MainWindow::Present() {
   presents_.seconds += static_cast<double>(t.nsecsElapsed()) * 1e-9;
   ++presents_.presents;
   for (const QRect& r : region) presents_.pixels += static_cast<long long>(r.width()) * r.height();
-  sincePresent_.start();
+  pacing_.Presented();
 }
 
 void MainWindow::PaintWindowNow() {
@@ -285,7 +275,7 @@ void MainWindow::PaintWindowNow() {
   canvas_->update();
   repaint();
   ++presents_.windowPaints;
-  sincePresent_.start();
+  pacing_.Presented();
 }
 
 std::string MainWindow::DecimalSeparator() const { return QLocale().decimalPoint().toStdString(); }
@@ -324,50 +314,30 @@ void MainWindow::TiltChanged() {
   // The drawing this may start runs its own event handling; it must not run inside the scroll
   // bar's mouse or key handler, which would then start its auto-repeat after the release.
   QMetaObject::invokeMethod(
-      this,
-      [this] {
-        if (ending_) return;
-        game_->vsrTilt_Change();
-        Present();
-      },
-      Qt::QueuedConnection);
+      this, [this] { ToGame(&WindowEvents::vsrTilt_Change); }, Qt::QueuedConnection);
 }
 
 void MainWindow::TiltMoved() {
-  if (ending_) return;
-  game_->vsrTilt_Scroll();  // never draws: it only steers a drawing under way
+  // It never draws: it only steers a drawing under way.
+  ToGame(&WindowEvents::vsrTilt_Scroll, false);
 }
 
 // --- Menus ---
 
-void MainWindow::SetActionItemEnabled(int index, bool enabled) {
+void MainWindow::ShowActionItemEnabled(int index, bool enabled) {
   if (QAction* action = ActionItem(index)) action->setEnabled(enabled);
 }
 
-bool MainWindow::ActionItemEnabled(int index) const {
-  const QAction* action = ActionItem(index);
-  return action != nullptr && action->isEnabled();
-}
-
-void MainWindow::SetStyleItemChecked(int index, bool checked) {
-  QAction* action = StyleItem(index);
-  if (action == nullptr) return;
-  styleChecked_[static_cast<std::size_t>(index)] = checked;
-  action->setChecked(checked);
-}
-
-bool MainWindow::StyleItemChecked(int index) const {
-  if (index < 0 || index >= static_cast<int>(styleChecked_.size())) return false;
-  return styleChecked_[static_cast<std::size_t>(index)];
+void MainWindow::ShowStyleItemChecked(int index, bool checked) {
+  if (QAction* action = StyleItem(index)) action->setChecked(checked);
 }
 
 void MainWindow::StyleTriggered(int index) {
   // Qt has toggled the item already; put back the marks the game set, then let it decide.
-  for (std::size_t i = 0; i < mnuStyleItem_.size(); ++i) {
-    mnuStyleItem_[i]->setChecked(styleChecked_[i]);
+  for (int i = 0; i < static_cast<int>(mnuStyleItem_.size()); ++i) {
+    mnuStyleItem_[static_cast<std::size_t>(i)]->setChecked(StyleItemChecked(i));
   }
-  if (!ending_) game_->mnuStyleItem_Click(index);
-  Present();
+  DeliverStyleClick(index);
 }
 
 // --- Services ---
@@ -392,67 +362,63 @@ void MainWindow::ShowMessage(const std::string& text) {
 
 void MainWindow::EndProgram(int exitCode) {
   // From here on the game hears nothing: a drawing under way finds phase 6 and returns.
-  ending_ = true;
+  BeginEnding();
   close();
   QCoreApplication::exit(exitCode);
 }
 
 // --- Window events ---
 
-void MainWindow::ScheduleResizeCheck() {
-  if (resizeCheckPending_ || ending_) return;
-  resizeCheckPending_ = true;
-  QMetaObject::invokeMethod(this, &MainWindow::CheckResize, Qt::QueuedConnection);
+bool MainWindow::PostResizeCheck() {
+  QMetaObject::invokeMethod(
+      this, [this] { ResizeCheckArrived(); }, Qt::QueuedConnection);
+  return true;
 }
 
-void MainWindow::CheckResize() {
-  resizeCheckPending_ = false;
-  if (ending_ || !isVisible()) return;
-  const bool minimized = isMinimized();
+bool MainWindow::MeasureSettled(bool& minimized, SettledSize& size) {
+  if (!isVisible()) return false;
+  minimized = isMinimized();
   // The first frame, and the frame after a resize, are on the screen before the game hears of
   // the window: its new game may search for a while before drawing anything. A window not yet
   // shown is heard of when it is (the Expose event schedules this check again).
-  if (!minimized && !Exposed()) return;
-  QSize size = canvas_->size();  // logical pixels
+  if (!minimized && !Exposed()) return false;
+  QSize logical = canvas_->size();
   // A window no taller than its menu bar has no room for the canvas, which Qt then leaves at
   // its old size: the framebuffer goes, rather than being kept for nothing.
-  if (height() <= menuBar()->height()) size = QSize(width(), 0);
-  const int twipsPerLogical = TwipsPerLogicalPixelOf(screen());
-  const double ratio = canvas_->devicePixelRatioF();
+  if (height() <= menuBar()->height()) logical = QSize(width(), 0);
+  settled_ = {logical, TwipsPerLogicalPixelOf(screen()), canvas_->devicePixelRatioF()};
   // The framebuffer in device pixels, rounded as the window's backing store is.
-  const QSize device = DeviceSize(size, ratio);
-  const SizeChange change =
-      resizeFilter_.Changed(minimized, {device.width(), device.height(), twipsPerLogical / ratio,
-                                        static_cast<double>(size.width()) * twipsPerLogical,
-                                        static_cast<double>(size.height()) * twipsPerLogical});
-  if (change == SizeChange::kNone) return;
+  const QSize device = DeviceSize(logical, settled_.ratio);
+  const int twipsPerLogical = settled_.twipsPerLogical;
+  size = {device.width(), device.height(), twipsPerLogical / settled_.ratio,
+          static_cast<double>(logical.width()) * twipsPerLogical,
+          static_cast<double>(logical.height()) * twipsPerLogical};
+  return true;
+}
 
+void MainWindow::ApplySize(SizeChange change, bool minimized, const SettledSize& size) {
   // Another screen or scale with the same size in twips: the same game, drawn again at the new
   // resolution.
   if (change == SizeChange::kRedraw) {
-    ratio_ = ratio;
-    dc_.Resize(device.width(), device.height());
+    ratio_ = settled_.ratio;
+    dc_.Resize(size.widthPx, size.heightPx);
     dc_.Clear();
     canvas_->SyncImage();
-    game_->Form_DensityChange();
-    Present();
     return;
   }
   if (!minimized) {
-    reportedSize_ = size;
-    twipsPerLogical_ = twipsPerLogical;
-    ratio_ = ratio;
+    reportedSize_ = settled_.logical;
+    twipsPerLogical_ = settled_.twipsPerLogical;
+    ratio_ = settled_.ratio;
     // A new size brings a new game: the canvas starts cleared rather than with the old picture
     // in a corner (the game clears it too before it draws).
-    if (device.width() != dc_.Width() || device.height() != dc_.Height()) {
-      dc_.Resize(device.width(), device.height());
+    if (size.widthPx != dc_.Width() || size.heightPx != dc_.Height()) {
+      dc_.Resize(size.widthPx, size.heightPx);
       dc_.Clear();
     }
     canvas_->SyncImage();
   }
   ++formResizeCount_;
-  game_->Form_Resize();
-  Present();
 }
 
 void MainWindow::CloseWhileBlocked() {
@@ -482,20 +448,14 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   // Closing is never refused.
-  if (!ending_) {
-    ending_ = true;
-    game_->Form_Unload();
-  }
+  Close();
   event->accept();
 }
 
 bool MainWindow::PreviewKey(QKeyEvent* event) {
-  if (ending_) return false;
+  if (Ending()) return false;
   int keyCode = GameKeyCode(event->key(), event->modifiers());
-  if (keyCode == 0) return false;
-  game_->Form_KeyDown(keyCode, GameShiftState(event->modifiers()));
-  Present();
-  if (keyCode != 0) return false;
+  if (keyCode == 0 || !DeliverKey(keyCode, GameShiftState(event->modifiers()))) return false;
   event->accept();
   return true;
 }

@@ -1,7 +1,6 @@
 // The game's main window: a QMainWindow that is the core's host, with its menus and controls.
 #pragma once
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QSize>
 #include <algorithm>
@@ -11,7 +10,7 @@
 
 #include "app/frm_tessary.h"
 #include "app/front_end.h"
-#include "app/host.h"
+#include "app/host_base.h"
 #include "maze/maze.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
@@ -27,7 +26,7 @@ namespace tessary::qt {
 class BlockedCloseFilter;
 class Canvas;
 
-class MainWindow final : public QMainWindow, public Host {
+class MainWindow final : public QMainWindow, public HostBase {
   Q_OBJECT
 
  public:
@@ -66,11 +65,6 @@ class MainWindow final : public QMainWindow, public Host {
   int TiltWidthTwips() const override;
   void SetTiltGeometry(int leftTw, int topTw, int heightTw) override;
 
-  void SetActionItemEnabled(int index, bool enabled) override;
-  bool ActionItemEnabled(int index) const override;
-  void SetStyleItemChecked(int index, bool checked) override;
-  bool StyleItemChecked(int index) const override;
-
   void Beep() override;
   void ShowAbout() override;
   void ShowMessage(const std::string& text) override;
@@ -100,9 +94,8 @@ class MainWindow final : public QMainWindow, public Host {
   void ResetPresents() { presents_ = {}; }
   // The shortest time between two presents during a drawing, in milliseconds: one display
   // frame unless changed (0 presents at every yield).
-  void SetPresentInterval(double ms) { presentIntervalMs_ = ms; }
+  void SetPresentInterval(double ms) { pacing_.SetFrameMs(ms); }
   int BeepCount() const { return beepCount_; }
-  bool Ending() const { return ending_; }
 
  protected:
   void changeEvent(QEvent* event) override;
@@ -117,10 +110,14 @@ class MainWindow final : public QMainWindow, public Host {
   void createMenus();
   void createControls();
 
-  // Resizes and window-state changes are gathered and reach Form_Resize once, after Qt has
-  // settled the new size and state.
-  void ScheduleResizeCheck();
-  void CheckResize();
+  // --- The host base's toolkit parts ---
+  void ShowActionItemEnabled(int index, bool enabled) override;
+  void ShowStyleItemChecked(int index, bool checked) override;
+  void HandlerReturned() override { Present(); }
+  // Resizes and window-state changes reach Form_Resize once Qt has settled the size and state.
+  bool PostResizeCheck() override;
+  bool MeasureSettled(bool& minimized, SettledSize& size) override;
+  void ApplySize(SizeChange change, bool minimized, const SettledSize& size) override;
   // Shows what the game has drawn since the last present. During a drawing that is at most
   // once per display frame; otherwise (the drawing finished, or the game is idle) at once.
   void Present();
@@ -149,8 +146,6 @@ class MainWindow final : public QMainWindow, public Host {
   std::unique_ptr<frmTessary> game_;
   int twipsPerLogical_ = 15;  // twips per logical pixel: 15 at 96 dpi
   double ratio_ = 1.0;        // device pixels per logical pixel, as the canvas has it
-  QElapsedTimer sincePresent_;
-  double presentIntervalMs_ = 1000.0 / 60;
   PresentStats presents_;
 
   std::unique_ptr<BlockedCloseFilter> blockedClose_;
@@ -165,13 +160,15 @@ class MainWindow final : public QMainWindow, public Host {
   std::array<QAction*, 2> mnuStyleItem_{};
   QActionGroup* styleGroup_ = nullptr;
   QAction* mnuAbout_ = nullptr;
-  std::array<bool, 2> styleChecked_{false, false};  // as the game set them
 
-  bool resizeCheckPending_ = false;
   bool exposeWatched_ = false;
-  ResizeFilter resizeFilter_;
-  QSize reportedSize_;   // the canvas's logical size when the game last heard of a resize
-  bool ending_ = false;  // EndProgram or the window closed: no more events reach the game
+  // The canvas as it settled: its logical size, twips per logical pixel, device pixel ratio.
+  struct Settled {
+    QSize logical;
+    int twipsPerLogical = 15;
+    double ratio = 1.0;
+  } settled_;
+  QSize reportedSize_;  // the canvas's logical size when the game last heard of a resize
   int formResizeCount_ = 0;
   int beepCount_ = 0;
 };

@@ -101,6 +101,7 @@ namespace tessary::web {
 
 WebHost::WebHost(std::unique_ptr<Clock> clock, SearchLimit searchLimit) : clock_(std::move(clock)) {
   game_ = std::make_unique<frmTessary>(*this, *clock_, searchLimit);
+  Attach(*game_);
   ReadPixelRatio();
   web_set_swipe(kSwipeDeadZoneTwips, kSwipeRepeatDelayMs, kSwipeRepeatIntervalMs);
 }
@@ -120,63 +121,59 @@ void WebHost::Start() {
 }
 
 void WebHost::RunEvents() {
-  if (ending_) return;
+  if (Ending()) return;
   lastTurnMs_ = emscripten_get_now();  // the browser has just had its turn
-  shownMs_ = lastTurnMs_;
+  pacing_.Presented();                 // a drawing that starts now runs a frame before it shows
   DeliverQueued();
   ShowDrawn(true);
 }
 
 bool WebHost::KeyNow(int keyCode, int shift) {
-  if (ending_) return false;
   int code = keyCode;
-  game_->Form_KeyDown(code, shift);
+  const bool consumed = DeliverKey(code, shift);
   ShowDrawn(true);
-  return code == 0;
+  return consumed;
 }
 
 bool WebHost::Unload() {
-  if (ending_) return false;
-  game_->Form_Unload();
+  if (Ending()) return false;
+  ToGame(&WindowEvents::Form_Unload);
   return game_->mPhase == kPhaseClosing;
 }
 
 void WebHost::DeliverQueued() {
   int a = 0, b = 0;
-  while (!ending_) {
+  while (!Ending()) {
     const auto kind = static_cast<PageEvent>(web_take_event(&a, &b));
     if (kind == PageEvent::None) break;
-    Deliver(kind, a, b);
+    Dispatch(kind, a, b);
   }
 }
 
-void WebHost::Deliver(PageEvent kind, int a, int b) {
+void WebHost::Dispatch(PageEvent kind, int a, int b) {
   switch (kind) {
     case PageEvent::ResizeCheck:
       CheckResize(a, b);
       break;
     case PageEvent::TiltChange:
-      tiltValue_ = std::clamp(a, kTiltMin, kTiltMax);
-      game_->vsrTilt_Change();
+      DeliverTilt(&WindowEvents::vsrTilt_Change, a, tiltValue_);
       break;
     case PageEvent::TiltScroll:
-      tiltValue_ = std::clamp(a, kTiltMin, kTiltMax);
-      game_->vsrTilt_Scroll();
+      DeliverTilt(&WindowEvents::vsrTilt_Scroll, a, tiltValue_);
       break;
     case PageEvent::ActionClick:
-      // A disabled item cannot be chosen; the separator is no item.
-      if (ActionItemEnabled(a) && a != kActionSeparator) game_->mnuActionItem_Click(a);
+      DeliverActionClick(a);
       break;
     case PageEvent::StyleClick:
-      if (a == kStyleHex || a == kStyleSquare) game_->mnuStyleItem_Click(a);
+      DeliverStyleClick(a);
       break;
     case PageEvent::About:
-      game_->mnuAbout_Click();
+      ToGame(&WindowEvents::mnuAbout_Click);
       break;
     case PageEvent::Key: {
+      // A key the game did not consume goes on to the focused control.
       int code = a;
-      game_->Form_KeyDown(code, b);
-      if (code != 0 && !ending_) web_key_passed(code);  // on to the focused control
+      if (!DeliverKey(code, b) && code != 0 && !Ending()) web_key_passed(code);
       break;
     }
     case PageEvent::AboutOk:
@@ -193,7 +190,7 @@ void WebHost::Deliver(PageEvent kind, int a, int b) {
       // A swipe is a walking key that is never passed on: the canvas has no control to move.
       if (kind == PageEvent::Swipe) swipeKey_ = SwipeWalkingKey(*game_, a, b, TwipsPerPixel());
       int code = swipeKey_;
-      if (code != 0) game_->Form_KeyDown(code, 0);
+      if (code != 0) DeliverKey(code, 0);
       break;
     }
     case PageEvent::None:
@@ -206,25 +203,18 @@ void WebHost::CheckResize(int widthPx, int heightPx) {
   // the size or the state has really changed: a hidden page is a minimised window.
   const bool minimized = IsMinimized();
   ReadPixelRatio();
-  widthPx = std::max(0, widthPx);
-  heightPx = std::max(0, heightPx);
-  const SizeChange change =
-      resizeFilter_.Changed(minimized, SettledSize::OfPixels(widthPx, heightPx, twipsPerPixel_));
-  if (change == SizeChange::kNone) return;
-  if (!minimized) {
-    ShowDrawn(true);  // what was drawn at the old size
-    dc_.Resize(widthPx, heightPx);
-    web_resize_canvas(widthPx, heightPx);
-    dirtyX0_ = dirtyY0_ = 0;
-    dirtyX1_ = widthPx;
-    dirtyY1_ = heightPx;
-  }
-  // A move to a screen of another density keeps the page's size in twips, and the game.
-  if (change == SizeChange::kRedraw) {
-    game_->Form_DensityChange();
-  } else {
-    game_->Form_Resize();
-  }
+  CheckSize(minimized,
+            SettledSize::OfPixels(std::max(0, widthPx), std::max(0, heightPx), twipsPerPixel_));
+}
+
+void WebHost::ApplySize(SizeChange /*change*/, bool minimized, const SettledSize& size) {
+  if (minimized) return;
+  ShowDrawn(true);  // what was drawn at the old size
+  dc_.Resize(size.widthPx, size.heightPx);
+  web_resize_canvas(size.widthPx, size.heightPx);
+  dirtyX0_ = dirtyY0_ = 0;
+  dirtyX1_ = size.widthPx;
+  dirtyY1_ = size.heightPx;
 }
 
 // --- The window ---
@@ -235,13 +225,10 @@ void WebHost::SetCaption(const std::string& caption) { web_set_caption(caption.c
 
 void WebHost::ClearWindow() { dc_.Clear(); }
 
-void WebHost::Refresh() {
-  if (ending_) return;
-  game_->Form_Paint();
-}
+void WebHost::Refresh() { ToGame(&WindowEvents::Form_Paint); }
 
 void WebHost::DoEvents() {
-  if (ending_) return;
+  if (Ending()) return;
   // A turn of the browser costs a round trip through its event loop: take one only when 8 ms
   // of work have passed since the last, so that new input waits at most about that long. The
   // browser shows a picture only in its turns: what was drawn goes onto the canvas just before
@@ -255,7 +242,7 @@ void WebHost::DoEvents() {
 }
 
 void WebHost::ShowDrawn(bool now) {
-  if (ending_) return;  // the canvas has been cleared for good
+  if (Ending()) return;  // the canvas has been cleared for good
   int x = 0, y = 0, w = 0, h = 0;
   if (dc_.TakeDirtyRect(x, y, w, h) && w > 0 && h > 0) {
     if (dirtyX1_ <= dirtyX0_ || dirtyY1_ <= dirtyY0_) {
@@ -270,11 +257,11 @@ void WebHost::ShowDrawn(bool now) {
   if (dirtyX1_ <= dirtyX0_ || dirtyY1_ <= dirtyY0_) return;
   // During a drawing: once a display frame, and not before the drawing has run a frame's time
   // (a whole redraw of 20 ms shows once, at its end, instead of once half-drawn as well).
-  if (!now && (web_frame_due() == 0 || emscripten_get_now() - shownMs_ < kFrameMs)) return;
+  if (!now && (web_frame_due() == 0 || !pacing_.FramePassed())) return;
 
   web_put(dc_.Pixels(), dc_.Width(), dc_.Height(), dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_,
           dirtyY1_ - dirtyY0_);
-  shownMs_ = emscripten_get_now();
+  pacing_.Presented();
   dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
 }
 
@@ -316,26 +303,12 @@ void WebHost::SetTiltGeometry(int leftTw, int topTw, int heightTw) {
 
 // --- Menus ---
 
-void WebHost::SetActionItemEnabled(int index, bool enabled) {
-  if (index < 0 || index >= static_cast<int>(actionEnabled_.size())) return;
-  actionEnabled_[static_cast<std::size_t>(index)] = enabled;
+void WebHost::ShowActionItemEnabled(int index, bool enabled) {
   web_set_action_enabled(index, enabled ? 1 : 0);
 }
 
-bool WebHost::ActionItemEnabled(int index) const {
-  return index >= 0 && index < static_cast<int>(actionEnabled_.size()) &&
-         actionEnabled_[static_cast<std::size_t>(index)];
-}
-
-void WebHost::SetStyleItemChecked(int index, bool checked) {
-  if (index < 0 || index >= static_cast<int>(styleChecked_.size())) return;
-  styleChecked_[static_cast<std::size_t>(index)] = checked;
+void WebHost::ShowStyleItemChecked(int index, bool checked) {
   web_set_style_checked(index, checked ? 1 : 0);
-}
-
-bool WebHost::StyleItemChecked(int index) const {
-  return index >= 0 && index < static_cast<int>(styleChecked_.size()) &&
-         styleChecked_[static_cast<std::size_t>(index)];
 }
 
 // --- Services ---
@@ -358,7 +331,7 @@ void WebHost::ShowAbout() {
   while (true) {
     DeliverQueued();
     ShowDrawn(false);
-    if (ending_ || web_dialog_open(kAboutDialog) == 0) break;
+    if (Ending() || web_dialog_open(kAboutDialog) == 0) break;
     web_wait();  // nothing is queued now, so the next event or the box's closing wakes it
   }
   web_close_about();
@@ -373,8 +346,10 @@ void WebHost::ShowMessage(const std::string& text) {
 
 void WebHost::EndProgram(int /*exitCode: a page has none; it shows that the game ended*/) {
   // From here on the game hears nothing: a drawing under way finds phase 6 and returns.
-  ending_ = true;
-  for (int i = 0; i < static_cast<int>(actionEnabled_.size()); ++i) SetActionItemEnabled(i, false);
+  BeginEnding();
+  for (int i = 0; i < static_cast<int>(std::size(kActionItemCaptions)); ++i) {
+    SetActionItemEnabled(i, false);
+  }
   promptText_ = kEndedPrompt;
   web_end(kEndedPrompt);
 }

@@ -1,14 +1,13 @@
 // The game's window in a web page: a canvas, an HTML menu bar, the prompt line and the tilt bar.
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 
 #include "about/frm_about.h"
 #include "app/frm_tessary.h"
 #include "app/front_end.h"
-#include "app/host.h"
+#include "app/host_base.h"
 #include "maze/maze.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
@@ -33,7 +32,7 @@ enum class PageEvent : int {
   SwipeRepeat = 11,  // the finger is still down: the swipe's key again
 };
 
-class WebHost final : public Host {
+class WebHost final : public HostBase {
  public:
   WebHost(std::unique_ptr<Clock> clock, SearchLimit searchLimit);
 
@@ -69,11 +68,6 @@ class WebHost final : public Host {
   int TiltWidthTwips() const override;
   void SetTiltGeometry(int leftTw, int topTw, int heightTw) override;
 
-  void SetActionItemEnabled(int index, bool enabled) override;
-  bool ActionItemEnabled(int index) const override;
-  void SetStyleItemChecked(int index, bool checked) override;
-  bool StyleItemChecked(int index) const override;
-
   void Beep() override;
   void ShowAbout() override;
   void ShowMessage(const std::string& text) override;
@@ -84,8 +78,12 @@ class WebHost final : public Host {
  private:
   // Delivers the queued events until none is left (those queued meanwhile included).
   void DeliverQueued();
-  void Deliver(PageEvent kind, int a, int b);
+  void Dispatch(PageEvent kind, int a, int b);
   void CheckResize(int widthPx, int heightPx);
+  // --- The host base's toolkit parts ---
+  void ShowActionItemEnabled(int index, bool enabled) override;
+  void ShowStyleItemChecked(int index, bool checked) override;
+  void ApplySize(SizeChange change, bool minimized, const SettledSize& size) override;
   // Collects what was drawn since the last call; shows it now when `now` or when a display
   // frame has passed since it was last shown and since the events began.
   void ShowDrawn(bool now);
@@ -96,7 +94,6 @@ class WebHost final : public Host {
   // The yield goes back to the browser only when this much work has been done since the
   // browser last had a turn; otherwise it delivers the events already queued.
   static constexpr double kTurnAfterMs = 8.0;
-  static constexpr double kFrameMs = 1000.0 / 60;  // a display frame
 
   std::unique_ptr<Clock> clock_;
   gdi::DeviceContext dc_;
@@ -107,13 +104,8 @@ class WebHost final : public Host {
   std::string decimalSeparator_ = ".";
   std::string promptText_;
   int tiltValue_ = kTiltInitial;
-  std::array<bool, 5> actionEnabled_{true, true, true, true, true};
-  std::array<bool, 2> styleChecked_{false, false};
 
-  ResizeFilter resizeFilter_;
-  bool ending_ = false;
   double lastTurnMs_ = 0.0;  // when the browser last had a turn
-  double shownMs_ = 0.0;     // when the canvas last got a picture, or the events began
   int swipeKey_ = 0;         // the walking key of the swipe under way, for its repeats
 
   // The part of the framebuffer drawn and not yet shown.

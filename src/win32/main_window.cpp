@@ -74,10 +74,11 @@ int WindowHeight(HWND window) {
 MainWindow::MainWindow(HINSTANCE instance)
     : instance_(instance), clock_(std::make_unique<SystemClock>()) {
   game_ = std::make_unique<frmTessary>(*this, *clock_);
+  Attach(*game_);
 }
 
 MainWindow::~MainWindow() {
-  ending_ = true;
+  BeginEnding();
   if (window_ != nullptr && ::IsWindow(window_)) ::DestroyWindow(window_);
   if (font_ != nullptr) ::DeleteObject(font_);
 }
@@ -110,7 +111,7 @@ bool MainWindow::Start(int showCommand) {
   // The display's refresh rate, where it tells one (0 and 1 stand for its default).
   if (HDC screen = ::GetDC(window_)) {
     const int hertz = ::GetDeviceCaps(screen, VREFRESH);
-    if (hertz > 1) frame_ = std::chrono::microseconds(1'000'000 / hertz);
+    if (hertz > 1) pacing_.SetFrameMs(1000.0 / hertz);
     ::ReleaseDC(window_, screen);
   }
 
@@ -138,8 +139,9 @@ void MainWindow::CreateMenus() {
     }
   }
   // Hint and Clear wait for the first finished drawing.
-  ::EnableMenuItem(mnuAction_, kActionBase + kActionHint, MF_BYCOMMAND | MF_GRAYED);
-  ::EnableMenuItem(mnuAction_, kActionBase + kActionClear, MF_BYCOMMAND | MF_GRAYED);
+  for (int i = 0; i < static_cast<int>(std::size(kActionItemCaptions)); ++i) {
+    if (!ActionItemEnabled(i)) ShowActionItemEnabled(i, false);
+  }
 
   // The style items show check marks, which the game sets itself.
   mnuStyle_ = ::CreatePopupMenu();
@@ -238,7 +240,7 @@ void MainWindow::Deliver(MSG& message) {
 bool MainWindow::PreviewKey(const MSG& message) {
   // The window sees a key before the control that has the focus; a consumed key stops here.
   // With Alt held, keys come as system keys; the game sees those too (its shift state says so).
-  if (ending_ || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)) return false;
+  if (Ending() || (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN)) return false;
   if (message.hwnd != window_ && !::IsChild(window_, message.hwnd)) return false;
   int keyCode = GameKeyCode(message.wParam, message.lParam);
   if (keyCode == 0) {
@@ -249,22 +251,19 @@ bool MainWindow::PreviewKey(const MSG& message) {
     if (next != nullptr) ::SetFocus(next);
     return true;
   }
-  game_->Form_KeyDown(keyCode, GameShiftState());
-  ShowDrawn(false);
-  return keyCode == 0;
+  return DeliverKey(keyCode, GameShiftState());
 }
 
 void MainWindow::DoEvents() {
-  if (ending_) return;
+  if (Ending()) return;
   // Between two frames the drawn box keeps growing in the device context; the end of the
   // drawing shows the rest when the handler that ran it returns.
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastShown_ >= frame_) {
-    lastShown_ = now;
+  if (pacing_.FramePassed()) {
+    pacing_.Presented();
     ShowDrawn(true);
   }
   MSG message{};
-  while (!ending_ && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (!Ending() && ::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       // For the loop of the program, once the drawing below has returned.
       ::PostQuitMessage(static_cast<int>(message.wParam));
@@ -297,16 +296,13 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       ScheduleResizeCheck();
       return 0;
     case kResizeCheckMessage:
-      CheckResize();
+      ResizeCheckArrived();
       return 0;
     case WM_VSCROLL:
       if (reinterpret_cast<HWND>(lParam) == vsrTilt_) Scroll(wParam);
       return 0;
     case kTiltChangeMessage:
-      if (!ending_) {
-        game_->vsrTilt_Change();
-        ShowDrawn(false);
-      }
+      ToGame(&WindowEvents::vsrTilt_Change);
       return 0;
     case WM_COMMAND:
       if (lParam == 0 && HIWORD(wParam) == 0) Command(LOWORD(wParam));
@@ -360,14 +356,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CLOSE:
       // Closing is never refused.
-      if (!ending_) {
-        ending_ = true;
-        game_->Form_Unload();
-      }
+      Close();
       ::DestroyWindow(window_);
       return 0;
     case WM_DESTROY:
-      ending_ = true;
+      BeginEnding();
       ::PostQuitMessage(exitCode_);
       return 0;
     default:
@@ -389,14 +382,10 @@ void MainWindow::ClearWindow() {
   ShowDrawn(false);
 }
 
-void MainWindow::Refresh() {
-  if (ending_) return;
-  game_->Form_Paint();
-  ShowDrawn(false);
-}
+void MainWindow::Refresh() { ToGame(&WindowEvents::Form_Paint); }
 
 void MainWindow::ShowDrawn(bool now) {
-  if (ending_) return;
+  if (Ending()) return;
   int x = 0, y = 0, w = 0, h = 0;
   if (!dc_.TakeDirtyRect(x, y, w, h) || w <= 0 || h <= 0) return;
   const RECT dirty{x, y, x + w, y + h};
@@ -448,28 +437,23 @@ std::string MainWindow::DecimalSeparator() const {
   return Narrow(separator);
 }
 
-void MainWindow::ScheduleResizeCheck() {
-  if (resizeCheckPending_ || ending_ || window_ == nullptr) return;
-  resizeCheckPending_ = true;
+bool MainWindow::PostResizeCheck() {
+  if (window_ == nullptr) return false;
   ::PostMessageW(window_, kResizeCheckMessage, 0, 0);
+  return true;
 }
 
-void MainWindow::CheckResize() {
-  resizeCheckPending_ = false;
-  if (ending_ || !::IsWindowVisible(window_)) return;
-  const bool minimized = ::IsIconic(window_) != FALSE;
+bool MainWindow::MeasureSettled(bool& minimized, SettledSize& size) {
+  if (!::IsWindowVisible(window_)) return false;
+  minimized = ::IsIconic(window_) != FALSE;
   RECT inner{};
   ::GetClientRect(window_, &inner);
-  const SizeChange change = resizeFilter_.Changed(
-      minimized, SettledSize::OfPixels(inner.right, inner.bottom, twipsPerPixel_));
-  if (change == SizeChange::kNone) return;
-  if (!minimized) dc_.Resize(inner.right, inner.bottom);
-  if (change == SizeChange::kRedraw) {
-    game_->Form_DensityChange();
-  } else {
-    game_->Form_Resize();
-  }
-  ShowDrawn(false);
+  size = SettledSize::OfPixels(inner.right, inner.bottom, twipsPerPixel_);
+  return true;
+}
+
+void MainWindow::ApplySize(SizeChange /*change*/, bool minimized, const SettledSize& size) {
+  if (!minimized) dc_.Resize(size.widthPx, size.heightPx);
 }
 
 // --- txtPrompt ---
@@ -537,7 +521,7 @@ void MainWindow::Scroll(WPARAM wParam) {
     case SB_THUMBTRACK:
       tracking_ = true;
       trackValue_ = info.nTrackPos;
-      if (!ending_) game_->vsrTilt_Scroll();  // never draws: it only steers a drawing under way
+      ToGame(&WindowEvents::vsrTilt_Scroll, false);  // it only steers a drawing under way
       return;
     case SB_THUMBPOSITION:
       tracking_ = false;
@@ -558,41 +542,24 @@ void MainWindow::Scroll(WPARAM wParam) {
 // --- Menus ---
 
 void MainWindow::Command(int id) {
-  if (ending_) return;
   if (id >= kActionBase && id < kActionBase + static_cast<int>(std::size(kActionItemCaptions))) {
-    game_->mnuActionItem_Click(id - kActionBase);
+    DeliverActionClick(id - kActionBase);
   } else if (id >= kStyleBase &&
              id < kStyleBase + static_cast<int>(std::size(kStyleItemCaptions))) {
-    game_->mnuStyleItem_Click(id - kStyleBase);
+    DeliverStyleClick(id - kStyleBase);
   } else if (id == kAboutId) {
-    game_->mnuAbout_Click();
-  } else {
-    return;
+    ToGame(&WindowEvents::mnuAbout_Click);
   }
-  ShowDrawn(false);
 }
 
-void MainWindow::SetActionItemEnabled(int index, bool enabled) {
+void MainWindow::ShowActionItemEnabled(int index, bool enabled) {
   ::EnableMenuItem(mnuAction_, static_cast<UINT>(kActionBase + index),
                    MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
 }
 
-bool MainWindow::ActionItemEnabled(int index) const {
-  const UINT state =
-      ::GetMenuState(mnuAction_, static_cast<UINT>(kActionBase + index), MF_BYCOMMAND);
-  return state != static_cast<UINT>(-1) && (state & (MF_GRAYED | MF_DISABLED)) == 0;
-}
-
-void MainWindow::SetStyleItemChecked(int index, bool checked) {
-  if (index < 0 || index >= static_cast<int>(styleChecked_.size())) return;
-  styleChecked_[static_cast<std::size_t>(index)] = checked;
+void MainWindow::ShowStyleItemChecked(int index, bool checked) {
   ::CheckMenuItem(mnuStyle_, static_cast<UINT>(kStyleBase + index),
                   MF_BYCOMMAND | (checked ? MF_CHECKED : MF_UNCHECKED));
-}
-
-bool MainWindow::StyleItemChecked(int index) const {
-  if (index < 0 || index >= static_cast<int>(styleChecked_.size())) return false;
-  return styleChecked_[static_cast<std::size_t>(index)];
 }
 
 // --- Services ---
@@ -614,7 +581,7 @@ void MainWindow::ShowMessage(const std::string& text) {
 
 void MainWindow::EndProgram(int exitCode) {
   // From here on the game hears nothing: a drawing under way finds phase 6 and returns.
-  ending_ = true;
+  BeginEnding();
   exitCode_ = exitCode;
   ::DestroyWindow(window_);
 }

@@ -1,8 +1,6 @@
 // The game's main window on Windows: a top-level window of class "Tessary" that is the core's host.
 #pragma once
 
-#include <array>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -10,7 +8,7 @@
 // Ours first: <windows.h> defines several of our constant names as macros.
 #include "app/frm_tessary.h"
 #include "app/front_end.h"
-#include "app/host.h"
+#include "app/host_base.h"
 #include "platform/clock.h"
 #include "platform/gdi.h"
 
@@ -21,7 +19,7 @@ namespace tessary::win32 {
 // Twips per pixel as the host interface has it.
 using TwipsScale = std::invoke_result_t<decltype(&Host::TwipsPerPixel), const Host&>;
 
-class MainWindow final : public Host {
+class MainWindow final : public HostBase {
  public:
   explicit MainWindow(HINSTANCE instance);
   ~MainWindow() override;
@@ -59,11 +57,6 @@ class MainWindow final : public Host {
   int TiltWidthTwips() const override;
   void SetTiltGeometry(int leftTw, int topTw, int heightTw) override;
 
-  void SetActionItemEnabled(int index, bool enabled) override;
-  bool ActionItemEnabled(int index) const override;
-  void SetStyleItemChecked(int index, bool checked) override;
-  bool StyleItemChecked(int index) const override;
-
   void Beep() override;
   void ShowAbout() override;
   void ShowMessage(const std::string& text) override;
@@ -83,10 +76,15 @@ class MainWindow final : public Host {
   void Deliver(MSG& message);
   // The key preview: true when the game consumed the key.
   bool PreviewKey(const MSG& message);
-  // Resizes and window-state changes are gathered and reach Form_Resize once, after the
-  // window has settled its new size and state.
-  void ScheduleResizeCheck();
-  void CheckResize();
+  // --- The host base's toolkit parts ---
+  void ShowActionItemEnabled(int index, bool enabled) override;
+  void ShowStyleItemChecked(int index, bool checked) override;
+  void HandlerReturned() override { ShowDrawn(false); }
+  // Resizes and window-state changes reach Form_Resize once the window has settled its new
+  // size and state.
+  bool PostResizeCheck() override;
+  bool MeasureSettled(bool& minimized, SettledSize& size) override;
+  void ApplySize(SizeChange change, bool minimized, const SettledSize& size) override;
   // Shows what the game has drawn since the last time: at once, or at the next paint.
   void ShowDrawn(bool now);
   void Paint();
@@ -112,17 +110,8 @@ class MainWindow final : public Host {
   HMENU mnuAction_ = nullptr;
   HMENU mnuStyle_ = nullptr;
   HMENU mnuHelp_ = nullptr;
-  std::array<bool, 2> styleChecked_{false, false};  // as the game set them
-  bool tracking_ = false;                           // the tilt thumb is being dragged
+  bool tracking_ = false;  // the tilt thumb is being dragged
   int trackValue_ = 0;
-
-  // What a drawing has drawn is shown at most once per display frame.
-  std::chrono::steady_clock::duration frame_ = std::chrono::microseconds(16667);
-  std::chrono::steady_clock::time_point lastShown_{};
-
-  ResizeFilter resizeFilter_;
-  bool resizeCheckPending_ = false;
-  bool ending_ = false;  // EndProgram or the window closed: no more events reach the game
   int exitCode_ = 0;
 };
 

@@ -32,7 +32,8 @@ std::vector<gdi::Pixel> CleanPicture(int w, int h, double seconds, int tilt = kT
 TEST(StartUp, LoadResizePaintThenACompleteDrawingWithTheWalkingPrompt) {
   HeadlessGame game;
   game.host.SetInnerSize(kSmallW, kSmallH);
-  game.host.styleChecked = {true, false};
+  game.host.SetStyleItemChecked(kStyleHex, true);
+  game.host.SetStyleItemChecked(kStyleSquare, false);
   game.form.Form_Load();
 
   // Load builds the tables and resets the flags but neither lays out nor draws.

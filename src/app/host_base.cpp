@@ -1,0 +1,108 @@
+// What every window does alike, whatever its toolkit.
+#include "app/host_base.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace tessary {
+namespace {
+
+// A menu's item by index; null for an index the menu does not have.
+template <typename Items>
+auto MenuItem(Items& items, int index) -> decltype(&items[0]) {
+  if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return nullptr;
+  return &items[static_cast<std::size_t>(index)];
+}
+
+// Sets a menu's item: false for an index the menu does not have.
+template <typename Items>
+bool SetMenuItem(Items& items, int index, bool value) {
+  bool* item = MenuItem(items, index);
+  if (item != nullptr) *item = value;
+  return item != nullptr;
+}
+
+template <typename Items>
+bool MenuItemOn(const Items& items, int index) {
+  const bool* item = MenuItem(items, index);
+  return item != nullptr && *item;
+}
+
+}  // namespace
+
+void HostBase::SetActionItemEnabled(int index, bool enabled) {
+  if (SetMenuItem(actionEnabled_, index, enabled)) ShowActionItemEnabled(index, enabled);
+}
+
+bool HostBase::ActionItemEnabled(int index) const { return MenuItemOn(actionEnabled_, index); }
+
+void HostBase::SetStyleItemChecked(int index, bool checked) {
+  if (SetMenuItem(styleChecked_, index, checked)) ShowStyleItemChecked(index, checked);
+}
+
+bool HostBase::StyleItemChecked(int index) const { return MenuItemOn(styleChecked_, index); }
+
+void HostBase::ScheduleResizeCheck() {
+  if (resizeCheckPending_ || ending_) return;
+  resizeCheckPending_ = PostResizeCheck();
+}
+
+void HostBase::ResizeCheckArrived() {
+  resizeCheckPending_ = false;
+  if (ending_) return;
+  bool minimized = false;
+  SettledSize size;
+  if (MeasureSettled(minimized, size)) CheckSize(minimized, size);
+}
+
+void HostBase::CheckSize(bool minimized, const SettledSize& size) {
+  const SizeChange change = resizeFilter_.Changed(minimized, size);
+  if (change == SizeChange::kNone) return;
+  ApplySize(change, minimized, size);
+  // A move to a screen of another density keeps the window's size in twips, and the game.
+  ToGame(change == SizeChange::kRedraw ? &WindowEvents::Form_DensityChange
+                                       : &WindowEvents::Form_Resize);
+}
+
+void HostBase::ToGame(void (WindowEvents::*handler)(), bool draws) {
+  if (ending_ || events_ == nullptr) return;
+  (events_->*handler)();
+  if (draws) HandlerReturned();
+}
+
+void HostBase::DeliverTilt(void (WindowEvents::*handler)(), int value, int& tiltValue) {
+  tiltValue = std::clamp(value, kTiltMin, kTiltMax);
+  ToGame(handler, handler != &WindowEvents::vsrTilt_Scroll);  // a drag only steers a drawing
+}
+
+void HostBase::DeliverActionClick(int index) {
+  if (ending_ || events_ == nullptr) return;
+  if (ActionItemEnabled(index) && index != kActionSeparator) events_->mnuActionItem_Click(index);
+  HandlerReturned();
+}
+
+void HostBase::DeliverStyleClick(int index) {
+  if (ending_ || events_ == nullptr) return;
+  if (MenuItem(styleChecked_, index) != nullptr) events_->mnuStyleItem_Click(index);
+  HandlerReturned();
+}
+
+bool HostBase::DeliverKey(int& keyCode, int shift) {
+  if (ending_ || events_ == nullptr) return false;
+  events_->Form_KeyDown(keyCode, shift);
+  HandlerReturned();
+  return keyCode == 0;
+}
+
+void HostBase::Close() {
+  if (!BeginEnding() || events_ == nullptr) return;
+  events_->Form_Unload();
+}
+
+bool HostBase::BeginEnding() {
+  if (ending_) return false;
+  ending_ = true;
+  return true;
+}
+
+}  // namespace tessary
