@@ -179,6 +179,10 @@ void DrawWallRowOfStep(SceneCursor& cursor, const ByteGrid& grid, const Surface&
 
 }  // namespace
 
+MazeExtent HexMazeExtent(int cols, int rows, double sqrt3) {
+  return {((cols - 1) * 3) / 2.0 + 2 + 0.25 / sqrt3, rows * sqrt3 + 0.25};
+}
+
 std::uint8_t HexSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
                           const Surface& surface, const Projection& view,
                           const StartupTables& tables) {

@@ -114,6 +114,8 @@ void DrawRowPair(SceneCursor& cursor, const ByteGrid& grid, const Surface& surfa
 
 }  // namespace
 
+MazeExtent SquareMazeExtent(int cols, int rows) { return {cols + 0.25, rows + 0.25}; }
+
 std::uint8_t SquareSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
                              const Surface& surface, const Projection& view) {
   const PaletteScope palette(surface);

@@ -1,0 +1,109 @@
+// The hexagonal cell shape: columns of cells offset by half a cell, walked with Home, End,
+// Page Up, Page Down and the up and down arrows to the six neighbours.
+#include <cmath>
+
+#include "app/cell_shape.h"
+#include "app/frm_tessary.h"
+#include "app/key_codes.h"
+#include "app/swipe.h"
+#include "render/marks.h"
+
+namespace tessary {
+namespace {
+
+int HexKeyDirection(int keyCode) {
+  switch (keyCode) {
+    case kKeyLeft:
+    case kKeyPad1 + 3:  // keypad 4
+    case kKeyRight:
+    case kKeyPad1 + 5:  // keypad 6
+      return kNoDirection;
+    case kKeyUp:
+    case kKeyPad1 + 7:  // keypad 8
+      return 2;
+    case kKeyDown:
+    case kKeyPad1 + 1:  // keypad 2
+      return 3;
+    case kKeyHome:
+    case kKeyPad1 + 6:  // keypad 7
+      return 0;
+    case kKeyEnd:
+    case kKeyPad1:  // keypad 1
+      return 1;
+    case kKeyPageUp:
+    case kKeyPad1 + 8:  // keypad 9
+      return 4;
+    case kKeyPageDown:
+    case kKeyPad1 + 2:  // keypad 3
+      return 5;
+    default:
+      return kNotOurKey;
+  }
+}
+
+// Of Up, Down, Home, End, Page Up and Page Down, the key whose neighbour's centre appears
+// closest in angle to the swipe, seen from the mark under `view`: so the six sectors are
+// centred on the neighbours as the tilt shows them.
+int HexSwipeKey(const Projection& view, double fromX, double fromY, double dx, double dy,
+                double length) {
+  // The six neighbours by their row step and side, with the key that walks to each.
+  struct Neighbour {
+    int rowStep;
+    bool right;
+    int key;
+  };
+  constexpr Neighbour kNeighbours[] = {
+      {-4, false, kKeyUp}, {4, false, kKeyDown},   {-2, false, kKeyHome},
+      {2, false, kKeyEnd}, {-2, true, kKeyPageUp}, {2, true, kKeyPageDown},
+  };
+  const double sqrt3 = std::sqrt(3.0);
+  double x0 = 0.0, y0 = 0.0;
+  SwipeScreenPoint(view, fromX, fromY, x0, y0);
+  int best = 0;
+  double bestCos = -2.0;
+  for (const Neighbour& n : kNeighbours) {
+    const CentreStep step = HexCentreStep(n.rowStep, n.right, sqrt3);
+    double x1 = 0.0, y1 = 0.0;
+    SwipeScreenPoint(view, fromX + step.dx, fromY + step.dy, x1, y1);
+    const double ex = x1 - x0, ey = y1 - y0;
+    const double norm = std::hypot(ex, ey);
+    if (!(norm > 0.0)) continue;
+    const double cosine = (ex * dx + ey * dy) / (norm * length);
+    if (cosine > bestCos) {
+      bestCos = cosine;
+      best = n.key;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+// A friend of the game, for its scene routine.
+const CellShape& HexShape() {
+  static constexpr CellShape kShape = {
+      &frmTessary::RunHexScene,
+      [](std::uint8_t phase) { return phase >= 1 && phase <= kPhaseRows; },
+      HexLayout,
+      GenerateHexMaze,
+      HexMazeExtent,
+      HexSceneStep,
+      DrawHexTrail,
+      DrawHexHint,
+      [](const StartupTables& tables) {
+        return PlayerStart{3, 2, 1.0, tables.mSqrt3 / 2};
+      },
+      HexKeyDirection,
+      [](const StartupTables& tables, int direction, int& dc, int& dr) {
+        dc = tables.mHexStepCol[direction][0];
+        dr = tables.mHexStepRow[direction][0];
+      },
+      // The wall lies halfway: the neighbour is two wall offsets away.
+      [](int dc, int dr, double sqrt3) { return HexCentreStep(2 * dr, dc > 0, sqrt3); },
+      HexSwipeKey,
+      "使用Home(左上)、End(左下)、PgUp(右上)、PgDn(右下)、上箭头(向上)、下箭头(向下)键走动。",
+  };
+  return kShape;
+}
+
+}  // namespace tessary
