@@ -9,8 +9,6 @@
 namespace tessary {
 namespace {
 
-constexpr int kFloorColor = 6;
-
 constexpr std::uint8_t kPhaseTemplates = 1;
 constexpr std::uint8_t kPhaseStrips = 2;
 constexpr std::uint8_t kPhaseOutline = 3;

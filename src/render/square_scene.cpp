@@ -10,9 +10,6 @@
 namespace tessary {
 namespace {
 
-constexpr int kFloorColor = 6;
-constexpr int kFrontColor = 7;
-
 constexpr std::uint8_t kPhaseFloor = 1;
 
 // Template slots of the square style.
