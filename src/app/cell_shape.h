@@ -5,6 +5,7 @@
 // which shape they are.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -21,10 +22,16 @@ namespace tessary {
 
 class frmTessary;
 
-// What KeyDirection returns for a key of the other shape (the game beeps) and for a key that is
-// not a walking key at all (it passes on).
+// The walking keys of both shapes, in this order, each with its keypad twin: Left, Right, Up,
+// Down, Home, End, Page Up, Page Down.
+constexpr int kWalkingKeyCount = 8;
+// A shape's direction for a walking key that is the other shape's: the game beeps.
 constexpr int kNoDirection = -1;
+// Not a walking key at all: the key passes on.
 constexpr int kNotOurKey = -2;
+// The base direction `shape` walks in for a key: kNoDirection or kNotOurKey otherwise.
+struct CellShape;
+int KeyDirection(const CellShape& shape, int keyCode);
 
 // Where the player stands on a new walk: the first cell below the entrance, and its centre in
 // maze units.
@@ -59,8 +66,8 @@ struct CellShape {
                    const Projection& view, const StartupTables& tables, int& penColor);
 
   PlayerStart (*start)(const StartupTables& tables);
-  // The base direction a key walks in, kNoDirection or kNotOurKey.
-  int (*keyDirection)(int keyCode);
+  // The base direction of each walking key, or kNoDirection.
+  std::array<int, kWalkingKeyCount> keyDirection;
   // The grid offset from a cell to the wall towards its neighbour in base direction `direction`.
   void (*wallStep)(const StartupTables& tables, int direction, int& dc, int& dr);
   // From a cell's centre to its neighbour's, for the wall offset (dc, dr).

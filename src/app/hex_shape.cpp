@@ -11,36 +11,6 @@
 namespace tessary {
 namespace {
 
-int HexKeyDirection(int keyCode) {
-  switch (keyCode) {
-    case kKeyLeft:
-    case kKeyPad1 + 3:  // keypad 4
-    case kKeyRight:
-    case kKeyPad1 + 5:  // keypad 6
-      return kNoDirection;
-    case kKeyUp:
-    case kKeyPad1 + 7:  // keypad 8
-      return 2;
-    case kKeyDown:
-    case kKeyPad1 + 1:  // keypad 2
-      return 3;
-    case kKeyHome:
-    case kKeyPad1 + 6:  // keypad 7
-      return 0;
-    case kKeyEnd:
-    case kKeyPad1:  // keypad 1
-      return 1;
-    case kKeyPageUp:
-    case kKeyPad1 + 8:  // keypad 9
-      return 4;
-    case kKeyPageDown:
-    case kKeyPad1 + 2:  // keypad 3
-      return 5;
-    default:
-      return kNotOurKey;
-  }
-}
-
 // Of Up, Down, Home, End, Page Up and Page Down, the key whose neighbour's centre appears
 // closest in angle to the swipe, seen from the mark under `view`: so the six sectors are
 // centred on the neighbours as the tilt shows them.
@@ -93,7 +63,7 @@ const CellShape& HexShape() {
       [](const StartupTables& tables) {
         return PlayerStart{3, 2, 1.0, tables.mSqrt3 / 2};
       },
-      HexKeyDirection,
+      {{kNoDirection, kNoDirection, 2, 3, 0, 1, 4, 5}},
       [](const StartupTables& tables, int direction, int& dc, int& dr) {
         dc = tables.mHexStepCol[direction][0];
         dr = tables.mHexStepRow[direction][0];

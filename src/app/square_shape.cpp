@@ -10,34 +10,6 @@
 namespace tessary {
 namespace {
 
-int SquareKeyDirection(int keyCode) {
-  switch (keyCode) {
-    case kKeyLeft:
-    case kKeyPad1 + 3:  // keypad 4
-      return 0;
-    case kKeyRight:
-    case kKeyPad1 + 5:  // keypad 6
-      return 2;
-    case kKeyUp:
-    case kKeyPad1 + 7:  // keypad 8
-      return 3;
-    case kKeyDown:
-    case kKeyPad1 + 1:  // keypad 2
-      return 1;
-    case kKeyHome:
-    case kKeyPad1 + 6:  // keypad 7
-    case kKeyEnd:
-    case kKeyPad1:  // keypad 1
-    case kKeyPageUp:
-    case kKeyPad1 + 8:  // keypad 9
-    case kKeyPageDown:
-    case kKeyPad1 + 2:  // keypad 3
-      return kNoDirection;
-    default:
-      return kNotOurKey;
-  }
-}
-
 // The arrow key of the swipe's dominant axis; a tie goes to the horizontal one.
 int SquareSwipeKey(const Projection& /*view*/, double /*fromX*/, double /*fromY*/, double dx,
                    double dy, double /*length*/) {
@@ -66,7 +38,7 @@ const CellShape& SquareShape() {
       [](const StartupTables& /*tables*/) {
         return PlayerStart{1, 1, 1.25 / 2, 1.25 / 2};
       },
-      SquareKeyDirection,
+      {{0, 2, 3, 1, kNoDirection, kNoDirection, kNoDirection, kNoDirection}},
       [](const StartupTables& tables, int direction, int& dc, int& dr) {
         dc = tables.mSquareStepCol[direction][0];
         dr = tables.mSquareStepRow[direction][0];

@@ -4,6 +4,23 @@
 #include "app/frm_tessary.h"
 
 namespace tessary {
+
+int KeyDirection(const CellShape& shape, int keyCode) {
+  struct WalkingKey {
+    int key;
+    int keypad;
+  };
+  constexpr WalkingKey kKeys[kWalkingKeyCount] = {
+      {kKeyLeft, kKeyPad1 + 3},   {kKeyRight, kKeyPad1 + 5},    {kKeyUp, kKeyPad1 + 7},
+      {kKeyDown, kKeyPad1 + 1},   {kKeyHome, kKeyPad1 + 6},     {kKeyEnd, kKeyPad1},
+      {kKeyPageUp, kKeyPad1 + 8}, {kKeyPageDown, kKeyPad1 + 2},
+  };
+  for (int i = 0; i < kWalkingKeyCount; ++i) {
+    if (keyCode == kKeys[i].key || keyCode == kKeys[i].keypad) return shape.keyDirection[i];
+  }
+  return kNotOurKey;
+}
+
 void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
   // Only a finished drawing of a maze that is being walked takes keys; a minimised or too
   // small window shows none.
@@ -12,7 +29,7 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
 
   // The maze on hand decides the keys, whatever style is checked.
   const CellShape& shape = *mGridShape;
-  const int direction = shape.keyDirection(keyCode);
+  const int direction = KeyDirection(shape, keyCode);
   if (direction == kNotOurKey) return;
   keyCode = 0;
   if (direction == kNoDirection) {
