@@ -13,6 +13,7 @@
 #include "maze/grid.h"
 #include "maze/layout.h"
 #include "maze/maze.h"
+#include "maze/maze_shape.h"
 #include "maze/tables.h"
 #include "platform/clock.h"
 #include "render/primitives.h"
@@ -33,18 +34,11 @@ constexpr int kNotOurKey = -2;
 struct CellShape;
 int KeyDirection(const CellShape& shape, int keyCode);
 
-// Where the player stands on a new walk: the first cell below the entrance, and its centre in
-// maze units.
-struct PlayerStart {
-  int col = 0;
-  int row = 0;
-  double x = 0.0;
-  double y = 0.0;
-};
-
 struct CellShape {
   // The chain's step of this style: the game's RunSquareScene or RunHexScene.
   bool (frmTessary::*runScene)();
+  // The maze layer's side of the shape: its grid, search, steps and first cell.
+  const MazeShape& (*maze)();
   // Whether the scene draws in `phase` (1 to 4); in the others a step only yields.
   bool (*drawsInPhase)(std::uint8_t phase);
 
@@ -65,11 +59,10 @@ struct CellShape {
   void (*drawHint)(const Surface& surface, int rowLimit, const ByteGrid& grid,
                    const Projection& view, const StartupTables& tables, int& penColor);
 
-  PlayerStart (*start)(const StartupTables& tables);
+  // The centre of the first cell, where the player starts, in maze units.
+  MazePoint (*startCentre)(const StartupTables& tables);
   // The base direction of each walking key, or kNoDirection.
   std::array<int, kWalkingKeyCount> keyDirection;
-  // The grid offset from a cell to the wall towards its neighbour in base direction `direction`.
-  void (*wallStep)(const StartupTables& tables, int direction, int& dc, int& dr);
   // From a cell's centre to its neighbour's, for the wall offset (dc, dr).
   CentreStep (*centreStep)(int dc, int dr, double sqrt3);
   // The walking key of a swipe of (dx, dy) pixels, `length` long, from the mark at

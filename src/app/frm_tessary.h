@@ -100,7 +100,7 @@ class frmTessary {
   bool HexStyle() const;     // Style item 0 checked
   // The cell shape of the style checked, and of the maze on hand, which the keys walk.
   const CellShape& StyleShape() const;
-  const CellShape& MazeShape() const { return *mGridShape; }
+  const CellShape& GridShape() const { return *mGridShape; }
 
   // How deeply chain loops are nested now, and the deepest they have been; for tests.
   int StepDepth() const { return depth_; }

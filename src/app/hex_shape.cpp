@@ -53,6 +53,7 @@ int HexSwipeKey(const Projection& view, double fromX, double fromY, double dx, d
 const CellShape& HexShape() {
   static constexpr CellShape kShape = {
       &frmTessary::RunHexScene,
+      HexMazeShape,
       [](std::uint8_t phase) { return phase >= 1 && phase <= kPhaseRows; },
       HexLayout,
       GenerateHexMaze,
@@ -61,13 +62,9 @@ const CellShape& HexShape() {
       DrawHexTrail,
       DrawHexHint,
       [](const StartupTables& tables) {
-        return PlayerStart{3, 2, 1.0, tables.mSqrt3 / 2};
+        return MazePoint{1.0, tables.mSqrt3 / 2};
       },
       {{kNoDirection, kNoDirection, 2, 3, 0, 1, 4, 5}},
-      [](const StartupTables& tables, int direction, int& dc, int& dr) {
-        dc = tables.mHexStepCol[direction][0];
-        dr = tables.mHexStepRow[direction][0];
-      },
       // The wall lies halfway: the neighbour is two wall offsets away.
       [](int dc, int dr, double sqrt3) { return HexCentreStep(2 * dr, dc > 0, sqrt3); },
       HexSwipeKey,

@@ -59,11 +59,12 @@ void frmTessary::ResetTrail() {
 
 // The player on the first cell, below the entrance, marked as visited.
 void frmTessary::ResetPlayer(const CellShape& shape) {
-  const PlayerStart start = shape.start(mTables);
-  mPlayerCol = start.col;
-  mPlayerRow = start.row;
-  mPlayerX = start.x;
-  mPlayerY = start.y;
+  const MazeShape& maze = shape.maze();
+  const MazePoint centre = shape.startCentre(mTables);
+  mPlayerCol = maze.firstCol;
+  mPlayerRow = maze.firstRow;
+  mPlayerX = centre.x;
+  mPlayerY = centre.y;
   if (mTrail.Contains(mPlayerRow, mPlayerCol)) mTrail(mPlayerRow, mPlayerCol) = kTrailVisited;
 }
 

@@ -23,6 +23,7 @@ int SquareSwipeKey(const Projection& /*view*/, double /*fromX*/, double /*fromY*
 const CellShape& SquareShape() {
   static constexpr CellShape kShape = {
       &frmTessary::RunSquareScene,
+      SquareMazeShape,
       [](std::uint8_t phase) { return phase == 1 || phase == kPhaseRows; },
       [](double widthTw, double heightTw, double /*sqrt3*/) {
         return SquareLayout(widthTw, heightTw);
@@ -36,13 +37,9 @@ const CellShape& SquareShape() {
       DrawSquareTrail,
       DrawSquareHint,
       [](const StartupTables& /*tables*/) {
-        return PlayerStart{1, 1, 1.25 / 2, 1.25 / 2};
+        return MazePoint{1.25 / 2, 1.25 / 2};
       },
       {{0, 2, 3, 1, kNoDirection, kNoDirection, kNoDirection, kNoDirection}},
-      [](const StartupTables& tables, int direction, int& dc, int& dr) {
-        dc = tables.mSquareStepCol[direction][0];
-        dr = tables.mSquareStepRow[direction][0];
-      },
       [](int dc, int dr, double /*sqrt3*/) {
         return CentreStep{static_cast<double>(dc), static_cast<double>(dr)};
       },

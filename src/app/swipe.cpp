@@ -25,7 +25,7 @@ int SwipeWalkingKey(const CellShape& shape, const Projection& view, double fromX
 }
 
 int SwipeWalkingKey(const frmTessary& game, double dx, double dy, double twipsPerPixel) {
-  return SwipeWalkingKey(game.MazeShape(), game.CurrentProjection(), game.mPlayerX, game.mPlayerY,
+  return SwipeWalkingKey(game.GridShape(), game.CurrentProjection(), game.mPlayerX, game.mPlayerY,
                          dx, dy, twipsPerPixel);
 }
 

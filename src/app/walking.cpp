@@ -37,8 +37,10 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
     return;
   }
 
-  int dc = 0, dr = 0;
-  shape.wallStep(mTables, direction, dc, dr);
+  // The wall towards the neighbour: the base step of the direction, in order 0.
+  const MazeShape& maze = shape.maze();
+  const int dc = maze.stepCol(mTables)[direction * maze.orders];
+  const int dr = maze.stepRow(mTables)[direction * maze.orders];
   // The wall position between the cell and its neighbour: never the left, right or top border.
   const int c1 = mPlayerCol + dc;
   const int r1 = mPlayerRow + dr;

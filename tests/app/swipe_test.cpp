@@ -91,7 +91,7 @@ TEST_P(HexSwipes, SectorsAreCentredOnTheDrawnNeighboursAndWalkTheWayOut) {
   game.host.PostTiltChange(GetParam());
   game.RunUntilIdle();
   frmTessary& f = game.form;
-  ASSERT_EQ(&f.MazeShape(), &HexShape());
+  ASSERT_EQ(&f.GridShape(), &HexShape());
   const double tw = game.host.TwipsPerPixel();
   const std::vector<int> route = KeysToExit(f);
   ASSERT_FALSE(route.empty());
