@@ -268,7 +268,7 @@ void CandidateCarver::Measure(int& pathLength, int& contactCount) {
 // The empty grid, the start cell and the directions of every cell for these digits; false when
 // abandon became due first. An abandonable start copies and draws in pieces, looking at abandon
 // between them: on a fresh carver this first writing of a large grid's memory takes a while.
-template <bool kAbandonable>
+template <typename Shape, bool kAbandonable>
 bool CandidateCarver::Begin(const SeedDigits& seed, const Abandon* abandon) {
   const Plan& p = *plan_;
   constexpr std::size_t kCopyPiece = std::size_t{1} << 20;
@@ -285,34 +285,36 @@ bool CandidateCarver::Begin(const SeedDigits& seed, const Abandon* abandon) {
   }
   std::uint8_t* const g = work_.get() + p.origin;
   CarvingGenerator gen(seed);
-  start_ = p.routines->startCell(gen, p.cols, p.rows, p.stride);
+  start_ = Shape::StartCell(gen, p.cols, p.rows, p.stride);
   const int piece = kAbandonable ? kOrderPiece : p.cellCount;
   for (int n = 0; n < p.cellCount;) {
     if constexpr (kAbandonable) {
       if (n > 0 && due()) return false;
     }
     const int count = std::min(piece, p.cellCount - n);
-    n += (gen.*p.routines->drawOrders)(orders_.get() + n, count);
+    n += Shape::DrawOrders(gen, orders_.get() + n, count);
   }
   g[start_] = kRoot;
   level_[static_cast<std::size_t>(p.origin + start_)] = 0;
   return true;
 }
 
+template <typename Shape, bool kAbandonable>
+bool CandidateCarver::CarveAndMeasure(const SeedDigits& seed, int& pathLength, int& contactCount,
+                                      const Abandon* abandon) {
+  if (!Begin<Shape, kAbandonable>(seed, abandon) && kAbandonable) return false;
+  if (!Shape::template Carve<kAbandonable>(*this, abandon) && kAbandonable) return false;
+  Measure<Shape::kDirs>(pathLength, contactCount);
+  return true;
+}
+
 void CandidateCarver::CarveAndScore(const SeedDigits& seed, int& pathLength, int& contactCount) {
-  Begin<false>(seed, nullptr);
-  const Routines& r = *plan_->routines;
-  (this->*r.carve)(nullptr);
-  (this->*r.measure)(pathLength, contactCount);
+  (this->*plan_->routines->carveWhole)(seed, pathLength, contactCount, nullptr);
 }
 
 bool CandidateCarver::CarveAndScore(const SeedDigits& seed, int& pathLength, int& contactCount,
                                     const Abandon& abandon) {
-  if (!Begin<true>(seed, &abandon)) return false;
-  const Routines& r = *plan_->routines;
-  if (!(this->*r.carveAbandonable)(&abandon)) return false;
-  (this->*r.measure)(pathLength, contactCount);
-  return true;
+  return (this->*plan_->routines->carveAbandonable)(seed, pathLength, contactCount, &abandon);
 }
 
 void CandidateCarver::CopyTo(ByteGrid& grid) const {
@@ -343,31 +345,49 @@ void CandidateCarver::CopyTo(ByteGrid& grid) const {
   }
 }
 
+struct CandidateCarver::SquareCarving {
+  static constexpr int kDirs = kSquareDirections;
+  static std::int32_t StartCell(CarvingGenerator& gen, int cols, int rows, std::int32_t stride) {
+    const int x = 2 * gen.SquareIndex(cols) + 1;  // the column is drawn first
+    const int y = 2 * gen.SquareIndex(rows) + 1;
+    return y * stride + x;
+  }
+  static int DrawOrders(CarvingGenerator& gen, std::uint16_t* out, int count) {
+    return gen.DrawSquareOrders(out, count);
+  }
+  template <bool kAbandonable>
+  static bool Carve(CandidateCarver& carver, const Abandon* abandon) {
+    return carver.CarveSquare<kAbandonable>(abandon);
+  }
+};
+
+struct CandidateCarver::HexCarving {
+  static constexpr int kDirs = kHexDirections;
+  static std::int32_t StartCell(CarvingGenerator& gen, int cols, int rows, std::int32_t stride) {
+    const int c = gen.HexIndex(cols);
+    const int draw = gen.DrawNext(CarvingGenerator::kHexModulus);
+    const int y = (c % 2 == 1) ? 4 * (draw % (rows - 1)) + 4 : 4 * (draw % rows) + 2;
+    return y * stride + 4 * c + 3;
+  }
+  static int DrawOrders(CarvingGenerator& gen, std::uint16_t* out, int count) {
+    return gen.DrawHexOrders(out, count);
+  }
+  template <bool kAbandonable>
+  static bool Carve(CandidateCarver& carver, const Abandon* abandon) {
+    return carver.CarveHex<kAbandonable>(abandon);
+  }
+};
+
 const CandidateCarver::Routines CandidateCarver::kSquareRoutines = {
     &CandidateCarver::AddSquareMoves,
-    [](CarvingGenerator& gen, int cols, int rows, std::int32_t stride) -> std::int32_t {
-      const int x = 2 * gen.SquareIndex(cols) + 1;  // the column is drawn first
-      const int y = 2 * gen.SquareIndex(rows) + 1;
-      return y * stride + x;
-    },
-    &CarvingGenerator::DrawSquareOrders,
-    &CandidateCarver::CarveSquare<false>,
-    &CandidateCarver::CarveSquare<true>,
-    &CandidateCarver::Measure<kSquareDirections>,
+    &CandidateCarver::CarveAndMeasure<SquareCarving, false>,
+    &CandidateCarver::CarveAndMeasure<SquareCarving, true>,
 };
 
 const CandidateCarver::Routines CandidateCarver::kHexRoutines = {
     [](Plan& /*plan*/) {},
-    [](CarvingGenerator& gen, int cols, int rows, std::int32_t stride) -> std::int32_t {
-      const int c = gen.HexIndex(cols);
-      const int draw = gen.DrawNext(CarvingGenerator::kHexModulus);
-      const int y = (c % 2 == 1) ? 4 * (draw % (rows - 1)) + 4 : 4 * (draw % rows) + 2;
-      return y * stride + 4 * c + 3;
-    },
-    &CarvingGenerator::DrawHexOrders,
-    &CandidateCarver::CarveHex<false>,
-    &CandidateCarver::CarveHex<true>,
-    &CandidateCarver::Measure<kHexDirections>,
+    &CandidateCarver::CarveAndMeasure<HexCarving, false>,
+    &CandidateCarver::CarveAndMeasure<HexCarving, true>,
 };
 
 }  // namespace tessary

@@ -63,16 +63,14 @@ class alignas(64) CandidateCarver {
   // a grid of the same size.
   void CopyTo(ByteGrid& grid) const;
 
-  // The carver's own routines for one cell shape: what it adds to the plan, the start cell and
-  // the direction orders a carve draws first, the carve itself (whole, or looking at abandon)
-  // and the measure.
+  // The carver's own routines for one cell shape: what it adds to the plan, and a candidate's
+  // carve and measure, whole or looking at abandon (false when abandoned).
   struct Routines {
     void (*completePlan)(Plan& plan);
-    std::int32_t (*startCell)(CarvingGenerator& gen, int cols, int rows, std::int32_t stride);
-    int (CarvingGenerator::*drawOrders)(std::uint16_t* out, int count);
-    bool (CandidateCarver::*carve)(const Abandon* abandon);
-    bool (CandidateCarver::*carveAbandonable)(const Abandon* abandon);
-    void (CandidateCarver::*measure)(int& pathLength, int& contactCount);
+    bool (CandidateCarver::*carveWhole)(const SeedDigits& seed, int& pathLength, int& contactCount,
+                                        const Abandon* abandon);
+    bool (CandidateCarver::*carveAbandonable)(const SeedDigits& seed, int& pathLength,
+                                              int& contactCount, const Abandon* abandon);
   };
   static const Routines kSquareRoutines;
   static const Routines kHexRoutines;
@@ -119,7 +117,14 @@ class alignas(64) CandidateCarver {
   static std::shared_ptr<const Plan> MakePlan(const MazeShape& shape, int cols, int rows,
                                               const StartupTables& tables);
   explicit CandidateCarver(std::shared_ptr<const Plan> plan);
-  template <bool kAbandonable>
+  // What the two shapes' carves do differently besides their loops: the start cell, the
+  // direction orders, the loop itself and the directions measured.
+  struct SquareCarving;
+  struct HexCarving;
+  template <typename Shape, bool kAbandonable>
+  bool CarveAndMeasure(const SeedDigits& seed, int& pathLength, int& contactCount,
+                       const Abandon* abandon);
+  template <typename Shape, bool kAbandonable>
   bool Begin(const SeedDigits& seed, const Abandon* abandon);
   template <bool kAbandonable>
   bool CarveSquare(const Abandon* abandon);
