@@ -12,6 +12,7 @@
 
 #include "maze/candidate_carver.h"
 #include "maze/maze.h"
+#include "maze/maze_shape.h"
 #include "maze/search_pool.h"
 #include "platform/clock.h"
 
@@ -301,7 +302,7 @@ std::string Label(const Size& s) {
 
 void BM_CarveScore(benchmark::State& state) {
   const Size s = kSizes[state.range(0)];
-  CandidateCarver carver(s.hex, s.cols, s.rows, Tables());
+  CandidateCarver carver(s.hex ? HexMazeShape() : SquareMazeShape(), s.cols, s.rows, Tables());
   SeedDigits seed{3, 1, 4, 1, 5, 9, 2, 6};
   for (auto _ : state) {
     int pathLength = 0, contactCount = 0;

@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "about/frm_about.h"
-#include "render/marks.h"
 
 namespace tessary {
 frmTessary::frmTessary(Host& host, Clock& clock, SearchLimit searchLimit)
@@ -32,6 +31,15 @@ void frmTessary::Form_Load() {
 }
 
 bool frmTessary::HexStyle() const { return host_.StyleItemChecked(kStyleHex); }
+
+// The Style menu chooses the cell shape: each item stands for one.
+const CellShape& ShapeOfStyleItem(int index) {
+  return index == kStyleHex ? HexShape() : SquareShape();
+}
+
+const CellShape& frmTessary::StyleShape() const {
+  return ShapeOfStyleItem(HexStyle() ? kStyleHex : kStyleSquare);
+}
 
 void frmTessary::Form_Resize() {
   if (mPhase == kPhaseClosing) return;
@@ -151,7 +159,7 @@ void frmTessary::RunScene() {
   if (depth_ > 0) return;
   ++depth_;
   maxDepth_ = std::max(maxDepth_, depth_);
-  while (HexStyle() ? RunHexScene() : RunSquareScene()) {
+  while ((this->*StyleShape().runScene)()) {
   }
   --depth_;
 }
@@ -170,11 +178,7 @@ void frmTessary::mnuActionItem_Click(int index) {
       host_.SetPromptText("");
       const Surface surface = CurrentSurface();
       const Projection view = CurrentProjection();
-      if (mGridHex) {
-        DrawHexHint(surface, mLastRow, mGrid, view, mTables, mPenColor);
-      } else {
-        DrawSquareHint(surface, mLastRow, mGrid, view, mTables, mPenColor);
-      }
+      mGridShape->drawHint(surface, mLastRow, mGrid, view, mTables, mPenColor);
       break;
     }
     case kActionClear:
@@ -186,7 +190,7 @@ void frmTessary::mnuActionItem_Click(int index) {
       mRedraw = true;
       mPhase = kPhaseLayout;
       ResetTrail();
-      ResetPlayer(mGridHex);
+      ResetPlayer(*mGridShape);
       host_.Refresh();
       break;
     case kActionExit:

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/cell_shape.h"
 #include "app/host.h"
 #include "app/key_codes.h"
 #include "maze/grid.h"
@@ -19,14 +20,14 @@ namespace tessary {
 
 constexpr double kSearchBudgetSeconds = 0.25;
 
-// The prompt line's texts.
-inline constexpr char kPromptSquare[] = "使用方向键走动！";
-inline constexpr char kPromptHex[] =
-    "使用Home(左上)、End(左下)、PgUp(右上)、PgDn(右下)、上箭头(向上)、下箭头(向下)键走动。";
+// The prompt line's texts (the walking prompt is the cell shape's).
 inline constexpr char kPromptArrived[] = "祝贺走出迷宫！";
 inline constexpr char kPromptTooSmall[] = "窗口太小！";
 // The message box when the memory for a new game cannot be had.
 inline constexpr char kNoMemoryForNewGame[] = "内存不足，无法开始新的一局。";
+
+// The cell shape that Style item `index` stands for.
+const CellShape& ShapeOfStyleItem(int index);
 
 class frmTessary {
  public:
@@ -95,41 +96,46 @@ class frmTessary {
 
   // Derived views of the state above.
   Projection CurrentProjection() const;
-  Surface CurrentSurface();                    // reads the base line from the window now
-  bool HexStyle() const;                       // Style item 0 checked
-  bool MazeIsHex() const { return mGridHex; }  // the maze on hand, which the keys walk
+  Surface CurrentSurface();  // reads the base line from the window now
+  bool HexStyle() const;     // Style item 0 checked
+  // The cell shape of the style checked, and of the maze on hand, which the keys walk.
+  const CellShape& StyleShape() const;
+  const CellShape& GridShape() const { return *mGridShape; }
 
   // How deeply chain loops are nested now, and the deepest they have been; for tests.
   int StepDepth() const { return depth_; }
   int MaxStepDepth() const { return maxDepth_; }
 
  private:
+  friend const CellShape& SquareShape();
+  friend const CellShape& HexShape();
+
   // One step of the chain, chosen by mPhase; returns true when the chain goes on.
   bool RunSquareScene();
   bool RunHexScene();
-  bool RunStyleScene(bool hex);
-  bool LayoutStep(bool hex);  // phase 0, shared by both scenes
+  bool RunStyleScene(const CellShape& shape);
+  bool LayoutStep(const CellShape& shape);  // phase 0, shared by both scenes
   // The new game of a layout step, made beside the one on hand and taken only once all of it
   // was had; false, with the game on hand as it was, when its memory could not be had.
-  bool MakeNewGame(bool hex);
+  bool MakeNewGame(const CellShape& shape);
   // The memory for a new game could not be had: the game on hand goes on, or with none the
   // program ends. True when the chain goes on.
   bool NewGameFailed();
-  bool SceneStep(bool hex);  // the phases that draw, through the style's step function
-  void FinishRun(bool hex);
+  bool SceneStep(const CellShape& shape);  // the phases that draw, through the shape's step
+  void FinishRun(const CellShape& shape);
   // After a step: yield, then decide. rowStep: the step was a row step (it may finish).
   bool YieldAndContinue(bool rowStep);
   void ReadTilt();  // mTilt from the tilt bar
-  void ResetPlayer(bool hex);
+  void ResetPlayer(const CellShape& shape);
   void ResetTrail();
 
   // Scene routines' own state.
-  bool mGridHex = false;  // the maze on hand was laid out for hexagonal cells
+  const CellShape* mGridShape = &SquareShape();  // the shape the maze on hand was laid out for
   // The walk on hand's arrival and hint, as walking, Hint and Clear left them: what a new game
   // that could not be made leaves in force.
   bool mWalkArrived = false;
   bool mWalkHintShown = false;
-  bool mDrawingHex = false;  // the routine running the current step is the hexagonal one
+  const CellShape* mDrawingShape = &SquareShape();  // the shape of the routine running now
   bool WindowTooSmall() const;
   void LayoutControls();    // txtPrompt and vsrTilt placed in the inner area
   void DisableMazeItems();  // Hint and Clear

@@ -6,9 +6,6 @@
 #include <utility>
 
 #include "app/frm_tessary.h"
-#include "maze/cells.h"
-#include "maze/layout.h"
-#include "render/marks.h"
 
 namespace tessary {
 Projection frmTessary::CurrentProjection() const {
@@ -61,23 +58,18 @@ void frmTessary::ResetTrail() {
 }
 
 // The player on the first cell, below the entrance, marked as visited.
-void frmTessary::ResetPlayer(bool hex) {
-  if (hex) {
-    mPlayerCol = 3;
-    mPlayerRow = 2;
-    mPlayerX = 1.0;
-    mPlayerY = mTables.mSqrt3 / 2;
-  } else {
-    mPlayerCol = 1;
-    mPlayerRow = 1;
-    mPlayerX = 1.25 / 2;
-    mPlayerY = 1.25 / 2;
-  }
+void frmTessary::ResetPlayer(const CellShape& shape) {
+  const MazeShape& maze = shape.maze();
+  const MazePoint centre = shape.startCentre(mTables);
+  mPlayerCol = maze.firstCol;
+  mPlayerRow = maze.firstRow;
+  mPlayerX = centre.x;
+  mPlayerY = centre.y;
   if (mTrail.Contains(mPlayerRow, mPlayerCol)) mTrail(mPlayerRow, mPlayerCol) = kTrailVisited;
 }
 
 // Phase 0 of both scenes: a new maze when one is due, the projection when a redraw is due.
-bool frmTessary::LayoutStep(bool hex) {
+bool frmTessary::LayoutStep(const CellShape& shape) {
   // Nothing to draw: no maze yet (the window has been too small since it opened), or the window
   // is too small now. The chain ends here and leaves the window and its prompt as they are.
   if (WindowTooSmall() || (!mNewLayout && mGrid.Empty())) {
@@ -94,22 +86,23 @@ bool frmTessary::LayoutStep(bool hex) {
 
   // A maze made for the other cell shape (the style was changed while the window was too
   // small) cannot be drawn in this one: that change asked for a new game, so it gets one now.
-  const bool otherShape = !mGrid.Empty() && mGridHex != hex;
+  const bool otherShape = !mGrid.Empty() && mGridShape != &shape;
   if (mNewLayout || otherShape) {
     if (otherShape && !mNewLayout) {
       mArrived = false;
       mHintShown = false;
     }
     mNewLayout = false;
-    if (!MakeNewGame(hex)) return NewGameFailed();
+    if (!MakeNewGame(shape)) return NewGameFailed();
   }
 
   if (mRedraw) {
     host_.ClearWindow();
     const double tpp = host_.TwipsPerPixel();
-    const Projection view = SceneProjection(
-        hex, mCols, mRows, mTilt, host_.InnerWidthPixels() - host_.TiltWidthTwips() / tpp,
-        host_.InnerHeightPixels() - host_.PromptHeightTwips() / tpp, mTables.mSqrt3);
+    const Projection view =
+        SceneProjection(shape.extent(mCols, mRows, mTables.mSqrt3), mTilt,
+                        host_.InnerWidthPixels() - host_.TiltWidthTwips() / tpp,
+                        host_.InnerHeightPixels() - host_.PromptHeightTwips() / tpp);
     mMazeWidth = view.mazeWidth;
     mShiftX = view.shiftX;
     mMazeHeight = view.mazeHeight;
@@ -127,22 +120,16 @@ bool frmTessary::LayoutStep(bool hex) {
   return YieldAndContinue(false);
 }
 
-bool frmTessary::MakeNewGame(bool hex) {
+bool frmTessary::MakeNewGame(const CellShape& shape) {
   const double widthTw = host_.InnerWidthTwips() - host_.TiltWidthTwips();
   const double heightTw = host_.InnerHeightTwips() - host_.PromptHeightTwips();
-  const MazeLayout layout =
-      hex ? HexLayout(widthTw, heightTw, mTables.mSqrt3) : SquareLayout(widthTw, heightTw);
+  const MazeLayout layout = shape.layout(widthTw, heightTw, mTables.mSqrt3);
   try {
     ByteGrid grid(layout.lastRow, layout.lastCol);
     ByteGrid trail(layout.lastRow, layout.lastCol);
     StepStack stack(static_cast<std::size_t>(layout.cellCount) + 1, StepEntry{});
-    if (hex) {
-      GenerateHexMaze(mSeedText, grid, layout.lastCol, layout.lastRow, stack, layout.cellCount,
-                      layout.cols, layout.rows, searchLimit_, mTables, clock_);
-    } else {
-      GenerateSquareMaze(mSeedText, grid, layout.lastCol, layout.lastRow, stack, layout.cellCount,
-                         layout.cols, layout.rows, searchLimit_, mTables, clock_);
-    }
+    shape.generate(mSeedText, grid, layout.lastCol, layout.lastRow, stack, layout.cellCount,
+                   layout.cols, layout.rows, searchLimit_, mTables, clock_);
     // All of it was had: the new game takes the place of the one on hand.
     mGrid = std::move(grid);
     mTrail = std::move(trail);
@@ -157,8 +144,8 @@ bool frmTessary::MakeNewGame(bool hex) {
   mCellCount = layout.cellCount;
   ReadTilt();
   ResetTrail();
-  ResetPlayer(hex);
-  mGridHex = hex;
+  ResetPlayer(shape);
+  mGridShape = &shape;
   mWalkArrived = false;
   mWalkHintShown = false;
   return true;
@@ -176,9 +163,9 @@ bool frmTessary::NewGameFailed() {
   // The game on hand goes on as the player left it, in its own cell shape.
   mArrived = mWalkArrived;
   mHintShown = mWalkHintShown;
-  if (mGridHex != HexStyle()) {
-    host_.SetStyleItemChecked(kStyleHex, mGridHex);
-    host_.SetStyleItemChecked(kStyleSquare, !mGridHex);
+  if (mGridShape != &StyleShape()) {
+    for (const int item : {kStyleHex, kStyleSquare})
+      host_.SetStyleItemChecked(item, &ShapeOfStyleItem(item) == mGridShape);
   }
   host_.ShowMessage(kNoMemoryForNewGame);
   // The message box handled events, as a yield does: the chain goes on from the phase they
@@ -186,28 +173,25 @@ bool frmTessary::NewGameFailed() {
   return mPhase < kPhaseIdle;
 }
 
-bool frmTessary::RunSquareScene() { return RunStyleScene(false); }
-bool frmTessary::RunHexScene() { return RunStyleScene(true); }
+bool frmTessary::RunSquareScene() { return RunStyleScene(SquareShape()); }
+bool frmTessary::RunHexScene() { return RunStyleScene(HexShape()); }
 
-// The square scene draws in phases 1 and 4, the hexagonal one in 1 to 4; any other phase only
-// yields and ends the chain.
-bool frmTessary::RunStyleScene(bool hex) {
-  mDrawingHex = hex;
-  if (mPhase == kPhaseLayout) return LayoutStep(hex);
-  const bool drawing = mPhase == 1 || mPhase == kPhaseRows || (hex && mPhase < kPhaseRows);
-  if (!drawing) {
+// A phase the shape's scene does not draw in only yields and ends the chain.
+bool frmTessary::RunStyleScene(const CellShape& shape) {
+  mDrawingShape = &shape;
+  if (mPhase == kPhaseLayout) return LayoutStep(shape);
+  if (!shape.drawsInPhase(mPhase)) {
     host_.DoEvents();
     return false;
   }
-  return SceneStep(hex);
+  return SceneStep(shape);
 }
 
-bool frmTessary::SceneStep(bool hex) {
+bool frmTessary::SceneStep(const CellShape& shape) {
   const bool rowStep = mPhase == kPhaseRows;
   const Surface surface = CurrentSurface();
   const Projection view = CurrentProjection();
-  mPhase = hex ? HexSceneStep(mPhase, mScene, mGrid, surface, view, mTables)
-               : SquareSceneStep(mPhase, mScene, mGrid, surface, view);
+  mPhase = shape.sceneStep(mPhase, mScene, mGrid, surface, view, mTables);
   return YieldAndContinue(rowStep);
 }
 
@@ -216,30 +200,22 @@ bool frmTessary::YieldAndContinue(bool rowStep) {
   if (mPhase < kPhaseIdle) return true;
   // Only a row step that drew the last row finishes. A chain that the resize handler stopped
   // during the yield (it clears mRunning) ends as that handler left the window.
-  if (mPhase == kPhaseIdle && rowStep && mRunning) FinishRun(mDrawingHex);
+  if (mPhase == kPhaseIdle && rowStep && mRunning) FinishRun(*mDrawingShape);
   return false;
 }
 
-void frmTessary::FinishRun(bool hex) {
+void frmTessary::FinishRun(const CellShape& shape) {
   mRunning = false;
   const Surface surface = CurrentSurface();
   const Projection view = CurrentProjection();
-  if (hex) {
-    DrawHexTrail(surface, mLastCol, mLastRow, mTrail, view, mTables, mArrived, mPenColor);
-  } else {
-    DrawSquareTrail(surface, mLastCol, mLastRow, mTrail, view, mTables, mArrived, mPenColor);
-  }
+  shape.drawTrail(surface, mLastCol, mLastRow, mTrail, view, mTables, mArrived, mPenColor);
   if (mHintShown) {
-    if (hex) {
-      DrawHexHint(surface, mLastRow, mGrid, view, mTables, mPenColor);
-    } else {
-      DrawSquareHint(surface, mLastRow, mGrid, view, mTables, mPenColor);
-    }
+    shape.drawHint(surface, mLastRow, mGrid, view, mTables, mPenColor);
     host_.SetPromptText("");
   } else if (mArrived) {
     host_.SetPromptText(kPromptArrived);
   } else {
-    host_.SetPromptText(hex ? kPromptHex : kPromptSquare);
+    host_.SetPromptText(shape.prompt);
   }
   host_.SetActionItemEnabled(kActionHint, true);
   host_.SetActionItemEnabled(kActionClear, true);

@@ -7,6 +7,7 @@
 namespace tessary {
 
 class frmTessary;
+struct CellShape;
 
 // A swipe shorter than this (in twips, 0.2 inch: a finger's wobble) walks nowhere.
 constexpr double kSwipeDeadZoneTwips = 288.0;
@@ -16,14 +17,18 @@ constexpr double kSwipeDeadZoneTwips = 288.0;
 constexpr int kSwipeRepeatDelayMs = 400;
 constexpr int kSwipeRepeatIntervalMs = 250;
 
-// The walking key of a swipe of (dx, dy) pixels on the screen (x to the right, y down).
-// Square cells: the arrow key of the dominant axis (a tie goes to the horizontal one). Hexagonal
-// cells: of Up, Down, Home, End, Page Up and Page Down, the one whose neighbour's centre appears
-// closest in angle to the swipe, seen from the mark at (fromX, fromY) under `view`; so the six
-// sectors are centred on the neighbours as the tilt shows them. 0 for a swipe shorter than
-// kSwipeDeadZoneTwips.
-int SwipeWalkingKey(bool hex, const Projection& view, double fromX, double fromY, double dx,
-                    double dy, double twipsPerPixel);
+// The walking key of a swipe of (dx, dy) pixels on the screen (x to the right, y down), as the
+// cell shape reads it from the mark at (fromX, fromY) under `view`. Square cells: the arrow key
+// of the dominant axis (a tie goes to the horizontal one). Hexagonal cells: of Up, Down, Home,
+// End, Page Up and Page Down, the one whose neighbour's centre appears closest in angle to the
+// swipe; so the six sectors are centred on the neighbours as the tilt shows them. 0 for a swipe
+// shorter than kSwipeDeadZoneTwips.
+int SwipeWalkingKey(const CellShape& shape, const Projection& view, double fromX, double fromY,
+                    double dx, double dy, double twipsPerPixel);
+
+// Where a point on the wall tops, where the marks lie, appears: the projection of the drawing
+// without its rounding to pixels, with y down the screen.
+void SwipeScreenPoint(const Projection& view, double x, double y, double& sx, double& sy);
 
 // The same for the game's maze on hand, its view and the player's mark.
 int SwipeWalkingKey(const frmTessary& game, double dx, double dy, double twipsPerPixel);

@@ -2,47 +2,24 @@
 #include <cstdint>
 
 #include "app/frm_tessary.h"
-#include "maze/cells.h"
 
 namespace tessary {
-namespace {
 
-constexpr int kNoDirection = -1;  // a key of the other style: beep
-constexpr int kNotOurKey = -2;    // not consumed
-
-// The base direction a key walks in, by style.
-int KeyDirection(int keyCode, bool hex) {
-  switch (keyCode) {
-    case kKeyLeft:
-    case kKeyPad1 + 3:  // keypad 4
-      return hex ? kNoDirection : 0;
-    case kKeyRight:
-    case kKeyPad1 + 5:  // keypad 6
-      return hex ? kNoDirection : 2;
-    case kKeyUp:
-    case kKeyPad1 + 7:  // keypad 8
-      return hex ? 2 : 3;
-    case kKeyDown:
-    case kKeyPad1 + 1:  // keypad 2
-      return hex ? 3 : 1;
-    case kKeyHome:
-    case kKeyPad1 + 6:  // keypad 7
-      return hex ? 0 : kNoDirection;
-    case kKeyEnd:
-    case kKeyPad1:  // keypad 1
-      return hex ? 1 : kNoDirection;
-    case kKeyPageUp:
-    case kKeyPad1 + 8:  // keypad 9
-      return hex ? 4 : kNoDirection;
-    case kKeyPageDown:
-    case kKeyPad1 + 2:  // keypad 3
-      return hex ? 5 : kNoDirection;
-    default:
-      return kNotOurKey;
+int KeyDirection(const CellShape& shape, int keyCode) {
+  struct WalkingKey {
+    int key;
+    int keypad;
+  };
+  constexpr WalkingKey kKeys[kWalkingKeyCount] = {
+      {kKeyLeft, kKeyPad1 + 3},   {kKeyRight, kKeyPad1 + 5},    {kKeyUp, kKeyPad1 + 7},
+      {kKeyDown, kKeyPad1 + 1},   {kKeyHome, kKeyPad1 + 6},     {kKeyEnd, kKeyPad1},
+      {kKeyPageUp, kKeyPad1 + 8}, {kKeyPageDown, kKeyPad1 + 2},
+  };
+  for (int i = 0; i < kWalkingKeyCount; ++i) {
+    if (keyCode == kKeys[i].key || keyCode == kKeys[i].keypad) return shape.keyDirection[i];
   }
+  return kNotOurKey;
 }
-
-}  // namespace
 
 void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
   // Only a finished drawing of a maze that is being walked takes keys; a minimised or too
@@ -51,8 +28,8 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
   if (host_.IsMinimized() || WindowTooSmall()) return;
 
   // The maze on hand decides the keys, whatever style is checked.
-  const bool hex = mGridHex;
-  const int direction = KeyDirection(keyCode, hex);
+  const CellShape& shape = *mGridShape;
+  const int direction = KeyDirection(shape, keyCode);
   if (direction == kNotOurKey) return;
   keyCode = 0;
   if (direction == kNoDirection) {
@@ -60,8 +37,10 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
     return;
   }
 
-  const int dc = hex ? mTables.mHexStepCol[direction][0] : mTables.mSquareStepCol[direction][0];
-  const int dr = hex ? mTables.mHexStepRow[direction][0] : mTables.mSquareStepRow[direction][0];
+  // The wall towards the neighbour: the base step of the direction, in order 0.
+  const MazeShape& maze = shape.maze();
+  const int dc = maze.stepCol(mTables)[direction * maze.orders];
+  const int dr = maze.stepRow(mTables)[direction * maze.orders];
   // The wall position between the cell and its neighbour: never the left, right or top border.
   const int c1 = mPlayerCol + dc;
   const int r1 = mPlayerRow + dr;
@@ -97,16 +76,9 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
     mTrail(r2, c2) = kTrailVisited;
   }
 
-  double x2 = mPlayerX;
-  double y2 = mPlayerY;
-  if (!hex) {
-    x2 += dc;
-    y2 += dr;
-  } else {
-    const CentreStep step = HexCentreStep(r2 - mPlayerRow, c2 > mPlayerCol, mTables.mSqrt3);
-    x2 += step.dx;
-    y2 += step.dy;
-  }
+  const CentreStep step = shape.centreStep(dc, dr, mTables.mSqrt3);
+  const double x2 = mPlayerX + step.dx;
+  const double y2 = mPlayerY + step.dy;
 
   const Surface surface = CurrentSurface();
   const PaletteScope palette(surface);

@@ -7,19 +7,24 @@
 #include <limits>
 #include <stdexcept>
 
+#include "maze/carving_generator.h"
+#include "maze/maze_shape.h"
+
 namespace tessary {
 
-CandidateCarver::CandidateCarver(bool hex, int cols, int rows, const StartupTables& tables)
-    : CandidateCarver(MakePlan(hex, cols, rows, tables)) {}
+CandidateCarver::CandidateCarver(const MazeShape& shape, int cols, int rows,
+                                 const StartupTables& tables)
+    : CandidateCarver(MakePlan(shape, cols, rows, tables)) {}
 
 std::shared_ptr<const CandidateCarver::Plan> CandidateCarver::MakePlan(
-    bool hex, int cols, int rows, const StartupTables& tables) {
+    const MazeShape& shape, int cols, int rows, const StartupTables& tables) {
   auto plan = std::make_shared<Plan>();
   Plan& p = *plan;
-  p.hex = hex;
+  p.routines = shape.carving;
+  p.directions = shape.directions;
   p.cols = cols;
   p.rows = rows;
-  const MazeLayout sizes = hex ? CheckedHexGrid(cols, rows) : CheckedSquareGrid(cols, rows);
+  const MazeLayout sizes = shape.checkedGrid(cols, rows);
   p.lastCol = sizes.lastCol;
   p.lastRow = sizes.lastRow;
   const long long stride = p.lastCol + 1 + 2 * kMargin;
@@ -31,33 +36,24 @@ std::shared_ptr<const CandidateCarver::Plan> CandidateCarver::MakePlan(
   p.cellCount = sizes.cellCount;
   p.stride = static_cast<std::int32_t>(stride);
   p.origin = kMargin * p.stride + kMargin;
-  p.first = hex ? 2 * p.stride + 3 : p.stride + 1;
-  p.last =
-      hex ? (p.lastRow - 2) * p.stride + p.lastCol - 3 : (p.lastRow - 1) * p.stride + p.lastCol - 1;
+  p.first = shape.firstRow * p.stride + shape.firstCol;
+  p.last = (p.lastRow - shape.firstRow) * p.stride + p.lastCol - shape.firstCol;
   p.size = static_cast<std::size_t>(size);
 
   p.empty.assign(p.size, kOutside);
   std::uint8_t* const g = p.empty.data() + p.origin;
-  if (hex) {
-    FillHexLattice(g, p.stride, p.lastCol, p.lastRow);
-  } else {
-    for (int row = 0; row <= p.lastRow; ++row) {
-      std::memset(g + row * p.stride, 0, static_cast<std::size_t>(p.lastCol) + 1);
-    }
-  }
+  shape.fillUncarved(g, p.stride, p.lastCol, p.lastRow);
   // The entrance and the exit are open sides of the first and the last cell.
-  g[hex ? 3 : 1] = 1;
-  g[p.lastRow * p.stride + p.lastCol - (hex ? 3 : 1)] = 1;
+  g[shape.firstCol] = 1;
+  g[p.lastRow * p.stride + p.lastCol - shape.firstCol] = 1;
 
   // The steps of every order.
-  const int dirs = hex ? kHexDirections : kSquareDirections;
-  const int orders = hex ? kHexOrders : kSquareOrders;
-  auto col = [&](int d, int r) -> int {
-    return hex ? tables.mHexStepCol[d][r] : tables.mSquareStepCol[d][r];
-  };
-  auto row = [&](int d, int r) -> int {
-    return hex ? tables.mHexStepRow[d][r] : tables.mSquareStepRow[d][r];
-  };
+  const int dirs = shape.directions;
+  const int orders = shape.orders;
+  const std::int16_t* const stepCol = shape.stepCol(tables);
+  const std::int16_t* const stepRow = shape.stepRow(tables);
+  auto col = [&](int d, int r) -> int { return stepCol[d * orders + r]; };
+  auto row = [&](int d, int r) -> int { return stepRow[d * orders + r]; };
   for (int j = 0; j < dirs; ++j) {
     p.baseRow[j] = row(j, 0);
     p.baseCol[j] = col(j, 0);
@@ -74,25 +70,28 @@ std::shared_ptr<const CandidateCarver::Plan> CandidateCarver::MakePlan(
       p.directionAt[r * dirs + d] = static_cast<std::uint8_t>(j);
     }
   }
-  if (!hex) {
-    p.squareMoves.assign(kSquareOrders * 5 * 16, 0);
-    for (int r = 0; r < kSquareOrders; ++r) {
-      for (int from = 0; from <= 4; ++from) {
-        for (int mask = 0; mask < 16; ++mask) {
-          int d = from;
-          while (d < 4 && !(mask >> p.directionAt[r * 4 + d] & 1)) ++d;
-          if (d == 4) continue;
-          int q = d + 1;
-          while (q < 4 && !(mask >> p.directionAt[r * 4 + q] & 1)) ++q;
-          const int j = p.directionAt[r * 4 + d];
-          p.squareMoves[(r * 5 + from) * 16 + mask] =
-              static_cast<std::int32_t>(static_cast<std::uint32_t>(2 * p.step[j]) << 8) | (j << 4) |
-              ((q < 4) << 3) | (d + 1);
-        }
+  shape.carving->completePlan(p);
+  return plan;
+}
+
+// Squares take their next direction from a table of every order, start position and mask.
+void CandidateCarver::AddSquareMoves(Plan& p) {
+  p.squareMoves.assign(kSquareOrders * 5 * 16, 0);
+  for (int r = 0; r < kSquareOrders; ++r) {
+    for (int from = 0; from <= 4; ++from) {
+      for (int mask = 0; mask < 16; ++mask) {
+        int d = from;
+        while (d < 4 && !(mask >> p.directionAt[r * 4 + d] & 1)) ++d;
+        if (d == 4) continue;
+        int q = d + 1;
+        while (q < 4 && !(mask >> p.directionAt[r * 4 + q] & 1)) ++q;
+        const int j = p.directionAt[r * 4 + d];
+        p.squareMoves[(r * 5 + from) * 16 + mask] =
+            static_cast<std::int32_t>(static_cast<std::uint32_t>(2 * p.step[j]) << 8) | (j << 4) |
+            ((q < 4) << 3) | (d + 1);
       }
     }
   }
-  return plan;
 }
 
 namespace {
@@ -269,7 +268,7 @@ void CandidateCarver::Measure(int& pathLength, int& contactCount) {
 // The empty grid, the start cell and the directions of every cell for these digits; false when
 // abandon became due first. An abandonable start copies and draws in pieces, looking at abandon
 // between them: on a fresh carver this first writing of a large grid's memory takes a while.
-template <bool kAbandonable>
+template <typename Shape, bool kAbandonable>
 bool CandidateCarver::Begin(const SeedDigits& seed, const Abandon* abandon) {
   const Plan& p = *plan_;
   constexpr std::size_t kCopyPiece = std::size_t{1} << 20;
@@ -286,52 +285,36 @@ bool CandidateCarver::Begin(const SeedDigits& seed, const Abandon* abandon) {
   }
   std::uint8_t* const g = work_.get() + p.origin;
   CarvingGenerator gen(seed);
-  if (p.hex) {
-    const int c = gen.HexIndex(p.cols);
-    const int draw = gen.DrawNext(CarvingGenerator::kHexModulus);
-    const int y = (c % 2 == 1) ? 4 * (draw % (p.rows - 1)) + 4 : 4 * (draw % p.rows) + 2;
-    start_ = y * p.stride + 4 * c + 3;
-  } else {
-    const int x = 2 * gen.SquareIndex(p.cols) + 1;  // the column is drawn first
-    const int y = 2 * gen.SquareIndex(p.rows) + 1;
-    start_ = y * p.stride + x;
-  }
+  start_ = Shape::StartCell(gen, p.cols, p.rows, p.stride);
   const int piece = kAbandonable ? kOrderPiece : p.cellCount;
   for (int n = 0; n < p.cellCount;) {
     if constexpr (kAbandonable) {
       if (n > 0 && due()) return false;
     }
     const int count = std::min(piece, p.cellCount - n);
-    n += p.hex ? gen.DrawHexOrders(orders_.get() + n, count)
-               : gen.DrawSquareOrders(orders_.get() + n, count);
+    n += Shape::DrawOrders(gen, orders_.get() + n, count);
   }
   g[start_] = kRoot;
   level_[static_cast<std::size_t>(p.origin + start_)] = 0;
   return true;
 }
 
+template <typename Shape, bool kAbandonable>
+bool CandidateCarver::CarveAndMeasure(const SeedDigits& seed, int& pathLength, int& contactCount,
+                                      const Abandon* abandon) {
+  if (!Begin<Shape, kAbandonable>(seed, abandon) && kAbandonable) return false;
+  if (!Shape::template Carve<kAbandonable>(*this, abandon) && kAbandonable) return false;
+  Measure<Shape::kDirs>(pathLength, contactCount);
+  return true;
+}
+
 void CandidateCarver::CarveAndScore(const SeedDigits& seed, int& pathLength, int& contactCount) {
-  Begin<false>(seed, nullptr);
-  if (plan_->hex) {
-    CarveHex<false>(nullptr);
-    Measure<kHexDirections>(pathLength, contactCount);
-  } else {
-    CarveSquare<false>(nullptr);
-    Measure<kSquareDirections>(pathLength, contactCount);
-  }
+  (this->*plan_->routines->carveWhole)(seed, pathLength, contactCount, nullptr);
 }
 
 bool CandidateCarver::CarveAndScore(const SeedDigits& seed, int& pathLength, int& contactCount,
                                     const Abandon& abandon) {
-  if (!Begin<true>(seed, &abandon)) return false;
-  if (plan_->hex) {
-    if (!CarveHex<true>(&abandon)) return false;
-    Measure<kHexDirections>(pathLength, contactCount);
-  } else {
-    if (!CarveSquare<true>(&abandon)) return false;
-    Measure<kSquareDirections>(pathLength, contactCount);
-  }
-  return true;
+  return (this->*plan_->routines->carveAbandonable)(seed, pathLength, contactCount, &abandon);
 }
 
 void CandidateCarver::CopyTo(ByteGrid& grid) const {
@@ -340,7 +323,7 @@ void CandidateCarver::CopyTo(ByteGrid& grid) const {
     throw std::invalid_argument("grid does not have the carver's size");
   }
   const std::uint8_t* const g = work_.get() + p.origin;
-  const int dirs = p.hex ? kHexDirections : kSquareDirections;
+  const int dirs = p.directions;
   for (int row = 0; row <= p.lastRow; ++row) {
     for (int col = 0; col <= p.lastCol; ++col) {
       const std::uint8_t v = g[row * p.stride + col];
@@ -361,5 +344,50 @@ void CandidateCarver::CopyTo(ByteGrid& grid) const {
     }
   }
 }
+
+struct CandidateCarver::SquareCarving {
+  static constexpr int kDirs = kSquareDirections;
+  static std::int32_t StartCell(CarvingGenerator& gen, int cols, int rows, std::int32_t stride) {
+    const int x = 2 * gen.SquareIndex(cols) + 1;  // the column is drawn first
+    const int y = 2 * gen.SquareIndex(rows) + 1;
+    return y * stride + x;
+  }
+  static int DrawOrders(CarvingGenerator& gen, std::uint16_t* out, int count) {
+    return gen.DrawSquareOrders(out, count);
+  }
+  template <bool kAbandonable>
+  static bool Carve(CandidateCarver& carver, const Abandon* abandon) {
+    return carver.CarveSquare<kAbandonable>(abandon);
+  }
+};
+
+struct CandidateCarver::HexCarving {
+  static constexpr int kDirs = kHexDirections;
+  static std::int32_t StartCell(CarvingGenerator& gen, int cols, int rows, std::int32_t stride) {
+    const int c = gen.HexIndex(cols);
+    const int draw = gen.DrawNext(CarvingGenerator::kHexModulus);
+    const int y = (c % 2 == 1) ? 4 * (draw % (rows - 1)) + 4 : 4 * (draw % rows) + 2;
+    return y * stride + 4 * c + 3;
+  }
+  static int DrawOrders(CarvingGenerator& gen, std::uint16_t* out, int count) {
+    return gen.DrawHexOrders(out, count);
+  }
+  template <bool kAbandonable>
+  static bool Carve(CandidateCarver& carver, const Abandon* abandon) {
+    return carver.CarveHex<kAbandonable>(abandon);
+  }
+};
+
+const CandidateCarver::Routines CandidateCarver::kSquareRoutines = {
+    &CandidateCarver::AddSquareMoves,
+    &CandidateCarver::CarveAndMeasure<SquareCarving, false>,
+    &CandidateCarver::CarveAndMeasure<SquareCarving, true>,
+};
+
+const CandidateCarver::Routines CandidateCarver::kHexRoutines = {
+    [](Plan& /*plan*/) {},
+    &CandidateCarver::CarveAndMeasure<HexCarving, false>,
+    &CandidateCarver::CarveAndMeasure<HexCarving, true>,
+};
 
 }  // namespace tessary

@@ -13,6 +13,9 @@
 
 namespace tessary {
 
+class CarvingGenerator;
+struct MazeShape;
+
 // Gives for every seed exactly the pathLength and contactCount of CarveSquareMaze/CarveHexMaze
 // followed by ScoreSquareMaze/ScoreHexMaze, and the same maze, but faster, because the search
 // needs only the two measures of each candidate:
@@ -31,8 +34,11 @@ namespace tessary {
 // carver has cache lines of its own, so that carvers side by side on several threads never
 // share one.
 class alignas(64) CandidateCarver {
+ private:
+  struct Plan;
+
  public:
-  CandidateCarver(bool hex, int cols, int rows, const StartupTables& tables);
+  CandidateCarver(const MazeShape& shape, int cols, int rows, const StartupTables& tables);
 
   // A carver of the same grid for another thread: it shares this one's tables and the empty
   // grid, which stay as they are, and has work memory of its own, allocated here but first
@@ -57,6 +63,18 @@ class alignas(64) CandidateCarver {
   // a grid of the same size.
   void CopyTo(ByteGrid& grid) const;
 
+  // The carver's own routines for one cell shape: what it adds to the plan, and a candidate's
+  // carve and measure, whole or looking at abandon (false when abandoned).
+  struct Routines {
+    void (*completePlan)(Plan& plan);
+    bool (CandidateCarver::*carveWhole)(const SeedDigits& seed, int& pathLength, int& contactCount,
+                                        const Abandon* abandon);
+    bool (CandidateCarver::*carveAbandonable)(const SeedDigits& seed, int& pathLength,
+                                              int& contactCount, const Abandon* abandon);
+  };
+  static const Routines kSquareRoutines;
+  static const Routines kHexRoutines;
+
   int LastCol() const { return plan_->lastCol; }
   int LastRow() const { return plan_->lastRow; }
   int CellCount() const { return plan_->cellCount; }
@@ -71,7 +89,8 @@ class alignas(64) CandidateCarver {
 
   // What every carver of one grid shares, read only once made.
   struct Plan {
-    bool hex;
+    const Routines* routines;
+    int directions;
     int cols;
     int rows;
     int lastCol;
@@ -94,10 +113,18 @@ class alignas(64) CandidateCarver {
     std::vector<std::int32_t> squareMoves;
   };
 
-  static std::shared_ptr<const Plan> MakePlan(bool hex, int cols, int rows,
+  static void AddSquareMoves(Plan& p);
+  static std::shared_ptr<const Plan> MakePlan(const MazeShape& shape, int cols, int rows,
                                               const StartupTables& tables);
   explicit CandidateCarver(std::shared_ptr<const Plan> plan);
-  template <bool kAbandonable>
+  // What the two shapes' carves do differently besides their loops: the start cell, the
+  // direction orders, the loop itself and the directions measured.
+  struct SquareCarving;
+  struct HexCarving;
+  template <typename Shape, bool kAbandonable>
+  bool CarveAndMeasure(const SeedDigits& seed, int& pathLength, int& contactCount,
+                       const Abandon* abandon);
+  template <typename Shape, bool kAbandonable>
   bool Begin(const SeedDigits& seed, const Abandon* abandon);
   template <bool kAbandonable>
   bool CarveSquare(const Abandon* abandon);

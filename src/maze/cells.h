@@ -1,5 +1,5 @@
-// What a grid or trail position holds, the colours that mark a walk, and the step between the
-// centres of two hexagonal cells: the vocabulary that carving, walking and the marks share.
+// What a grid or trail position holds and the step between the centres of two hexagonal cells:
+// the vocabulary that carving, walking and the marks share.
 #pragma once
 
 #include <cstdint>
@@ -16,11 +16,6 @@ constexpr std::uint8_t kTrailSolid = 0;
 constexpr std::uint8_t kTrailVisited = 1;
 constexpr std::uint8_t kTrailOpen = 2;       // open and not visited
 constexpr std::uint8_t kTrailAbandoned = 3;  // left by walking back
-
-// The pen colours of the marks (colour indices).
-constexpr int kPenAbandoned = 13;  // yellow: a step back over the trail
-constexpr int kPenTrail = 14;      // green: the trail forward, and the way out
-constexpr int kPenHint = 15;       // red: the solution
 
 // From a hexagonal cell's centre to the centre of its neighbour `rowStep` grid rows further
 // down (-4 straight up, -2 and 2 diagonally, 4 straight down); a diagonal neighbour lies to the

@@ -4,6 +4,7 @@
 #include "maze/cells.h"
 #include "maze/depth_first.h"
 #include "maze/maze.h"
+#include "maze/maze_shape.h"
 
 namespace tessary {
 namespace {
@@ -78,6 +79,25 @@ void ScoreHexMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contac
                   int lastRow, const StartupTables& tables) {
   detail::TraceAndMeasure<HexShape>(stack, grid, pathLength, contactCount, lastCol, lastRow, 2, 3,
                                     lastRow - 2, lastCol - 3, tables);
+}
+
+const MazeShape& HexMazeShape() {
+  static constexpr MazeShape kShape = {
+      CheckedHexGrid,
+      CheckHexGrid,
+      CarveHexMaze,
+      ScoreHexMaze,
+      4,
+      kHexDirections,
+      kHexOrders,
+      [](const StartupTables& t) -> const std::int16_t* { return &t.mHexStepCol[0][0]; },
+      [](const StartupTables& t) -> const std::int16_t* { return &t.mHexStepRow[0][0]; },
+      2,
+      3,
+      FillHexLattice,
+      &CandidateCarver::kHexRoutines,
+  };
+  return kShape;
 }
 
 }  // namespace tessary

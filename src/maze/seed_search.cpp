@@ -13,6 +13,7 @@
 
 #include "maze/candidate_carver.h"
 #include "maze/maze.h"
+#include "maze/maze_shape.h"
 #include "maze/search_pool.h"
 
 namespace tessary {
@@ -67,7 +68,6 @@ struct alignas(64) Share {
 };
 
 struct Search {
-  bool hex;
   int cols;
   int rows;
   int cellCount;
@@ -153,15 +153,11 @@ int SearchThreads(const SearchLimit& limit, long long chunk, long long workBytes
   return static_cast<int>(threads);
 }
 
-SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int lastCol,
-                      int lastRow, StepStack& stack, int cellCount, int cols, int rows,
+SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteGrid& grid,
+                      int lastCol, int lastRow, StepStack& stack, int cellCount, int cols, int rows,
                       SearchLimit limit, const StartupTables& tables, Clock& clock) {
-  if (hex) {
-    CheckHexGrid(grid, lastCol, lastRow, stack, cols, rows);
-  } else {
-    CheckSquareGrid(grid, lastCol, lastRow, stack, cols, rows);
-  }
-  CandidateCarver carver(hex, cols, rows, tables);
+  shape.checkGrid(grid, lastCol, lastRow, stack, cols, rows);
+  CandidateCarver carver(shape, cols, rows, tables);
   if (cellCount != carver.CellCount()) {
     throw std::invalid_argument("cell count does not match the columns and rows");
   }
@@ -170,7 +166,6 @@ SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int
   MixSeedDigits(digits, tables);  // once: the candidates are its successors
 
   Search search;
-  search.hex = hex;
   search.cols = cols;
   search.rows = rows;
   search.cellCount = cellCount;
@@ -185,7 +180,7 @@ SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int
   search.deadlineClock = limit.deadlineClock != nullptr ? limit.deadlineClock : &SteadyClock();
   search.carvers[0] = &carver;
   // Wider than the grid's own counts, so that no grid size can overflow the rule.
-  const long long contactBound = (hex ? 4LL : 2LL) * cellCount + 1;
+  const long long contactBound = static_cast<long long>(shape.contactBoundPerCell) * cellCount + 1;
   for (Share& share : search.shares) share.best.contacts = contactBound;
 
   // The first candidate alone, before any worker starts, so that a budget the first candidate
@@ -221,13 +216,8 @@ SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int
   // If no candidate was accepted the maze is the first candidate's.
   result.digits = best.index < 0 ? digits : DigitsAt(digits, best.index);
 
-  if (hex) {
-    CarveHexMaze(grid, lastCol, lastRow, stack, cols, rows, result.digits, tables);
-    ScoreHexMaze(stack, grid, result.pathLength, result.contactCount, lastCol, lastRow, tables);
-  } else {
-    CarveSquareMaze(grid, lastCol, lastRow, stack, cols, rows, result.digits, tables);
-    ScoreSquareMaze(stack, grid, result.pathLength, result.contactCount, lastCol, lastRow, tables);
-  }
+  shape.carve(grid, lastCol, lastRow, stack, cols, rows, result.digits, tables);
+  shape.score(stack, grid, result.pathLength, result.contactCount, lastCol, lastRow, tables);
   return result;
 }
 
@@ -236,15 +226,15 @@ SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int
 SearchResult GenerateSquareMaze(const std::string& seedText, ByteGrid& grid, int lastCol,
                                 int lastRow, StepStack& stack, int cellCount, int cols, int rows,
                                 SearchLimit limit, const StartupTables& tables, Clock& clock) {
-  return Generate(false, seedText, grid, lastCol, lastRow, stack, cellCount, cols, rows, limit,
-                  tables, clock);
+  return Generate(SquareMazeShape(), seedText, grid, lastCol, lastRow, stack, cellCount, cols, rows,
+                  limit, tables, clock);
 }
 
 SearchResult GenerateHexMaze(const std::string& seedText, ByteGrid& grid, int lastCol, int lastRow,
                              StepStack& stack, int cellCount, int cols, int rows, SearchLimit limit,
                              const StartupTables& tables, Clock& clock) {
-  return Generate(true, seedText, grid, lastCol, lastRow, stack, cellCount, cols, rows, limit,
-                  tables, clock);
+  return Generate(HexMazeShape(), seedText, grid, lastCol, lastRow, stack, cellCount, cols, rows,
+                  limit, tables, clock);
 }
 
 }  // namespace tessary

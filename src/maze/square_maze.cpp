@@ -1,10 +1,12 @@
 // Square maze carving and route scoring on the game's grid.
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "maze/cells.h"
 #include "maze/depth_first.h"
 #include "maze/maze.h"
+#include "maze/maze_shape.h"
 
 namespace tessary {
 namespace {
@@ -55,6 +57,29 @@ void ScoreSquareMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& con
                      int lastCol, int lastRow, const StartupTables& tables) {
   detail::TraceAndMeasure<SquareShape>(stack, grid, pathLength, contactCount, lastCol, lastRow, 1,
                                        1, lastRow - 1, lastCol - 1, tables);
+}
+
+const MazeShape& SquareMazeShape() {
+  static constexpr MazeShape kShape = {
+      CheckedSquareGrid,
+      CheckSquareGrid,
+      CarveSquareMaze,
+      ScoreSquareMaze,
+      2,
+      kSquareDirections,
+      kSquareOrders,
+      [](const StartupTables& t) -> const std::int16_t* { return &t.mSquareStepCol[0][0]; },
+      [](const StartupTables& t) -> const std::int16_t* { return &t.mSquareStepRow[0][0]; },
+      1,
+      1,
+      [](std::uint8_t* origin, std::ptrdiff_t stride, int lastCol, int lastRow) {
+        for (int row = 0; row <= lastRow; ++row) {
+          std::memset(origin + row * stride, 0, static_cast<std::size_t>(lastCol) + 1);
+        }
+      },
+      &CandidateCarver::kSquareRoutines,
+  };
+  return kShape;
 }
 
 }  // namespace tessary

@@ -5,11 +5,6 @@ namespace tessary {
 namespace {
 
 constexpr double kWallHeight = 2;
-constexpr int kTopColor = 12;
-constexpr int kLeftSideColor = 10;
-constexpr int kRightSideColor = 4;
-constexpr int kTriangleSide12Color = 3;
-constexpr int kTriangleSide01Color = 9;
 // The upright face over the edge from corner a to corner b: a and b at the top, then b and a
 // at the floor.
 void DrawUprightFace(const Surface& surface, const Projection& view, const MazePoint& a,

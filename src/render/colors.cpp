@@ -12,9 +12,9 @@ void BuildColorTable(ColorTable& colors) {
     const int g = (256 * i) / 13;
     colors[i] = gdi::RGB(g, g, g);
   }
-  colors[13] = gdi::RGB(255, 255, 0);
-  colors[14] = gdi::RGB(0, 255, 0);
-  colors[15] = gdi::RGB(255, 0, 0);
+  colors[kPenAbandoned] = gdi::RGB(255, 255, 0);
+  colors[kPenTrail] = gdi::RGB(0, 255, 0);
+  colors[kPenHint] = gdi::RGB(255, 0, 0);
   colors[16] = 0;
 }
 

@@ -15,17 +15,6 @@ namespace {
 constexpr int kPeriodColumns = 8;
 constexpr double kPeriodWidth = 3;
 
-// The colours of the pieces, by where they stand on a cell.
-constexpr int kTopSideColor = 7;  // the far side of a cell
-constexpr int kUpperLeftSideColor = 4;
-constexpr int kUpperRightSideColor = 10;
-constexpr int kLowerLeftSideColor = 10;
-constexpr int kLowerRightSideColor = 4;
-constexpr int kUpperLeftJointColor = 8;
-constexpr int kUpperRightJointColor = 5;
-constexpr int kLeftJointColor = 5;
-constexpr int kRightJointColor = 8;
-
 // The pieces one pass over a grid row carries along: joints in the step's own copy of the joint
 // table, tiles in the work table. Each is placed at the row's left end and moved a period right
 // each time the place number comes back to 0.

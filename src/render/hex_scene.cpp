@@ -9,8 +9,6 @@
 namespace tessary {
 namespace {
 
-constexpr int kFloorColor = 6;
-
 constexpr std::uint8_t kPhaseTemplates = 1;
 constexpr std::uint8_t kPhaseStrips = 2;
 constexpr std::uint8_t kPhaseOutline = 3;
@@ -178,6 +176,10 @@ void DrawWallRowOfStep(SceneCursor& cursor, const ByteGrid& grid, const Surface&
 }
 
 }  // namespace
+
+MazeExtent HexMazeExtent(int cols, int rows, double sqrt3) {
+  return {((cols - 1) * 3) / 2.0 + 2 + 0.25 / sqrt3, rows * sqrt3 + 0.25};
+}
 
 std::uint8_t HexSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
                           const Surface& surface, const Projection& view,

@@ -37,11 +37,18 @@ struct SceneCursor {
 // stands beyond the near edge (crossing is the last unit) that is the far edge first.
 int PaintOrder(int step, int count, int crossing);
 
-// The projection values of a maze of cols x rows cells seen at `tilt` degrees, drawn into a
-// drawing area of areaWidthPx x areaHeightPx pixels. An area less than a pixel across or down
-// gets a scale of 0 rather than a negative one: everything then falls on one line.
-Projection SceneProjection(bool hex, int cols, int rows, double tilt, double areaWidthPx,
-                           double areaHeightPx, double sqrt3);
+// A maze's width and height in maze units, as each scene sizes its cells.
+struct MazeExtent {
+  double width = 0.0;
+  double height = 0.0;
+};
+MazeExtent SquareMazeExtent(int cols, int rows);
+MazeExtent HexMazeExtent(int cols, int rows, double sqrt3);
+
+// The projection values of a maze of that extent seen at `tilt` degrees, drawn into a drawing
+// area of areaWidthPx x areaHeightPx pixels. An area less than a pixel across or down gets a
+// scale of 0 rather than a negative one: everything then falls on one line.
+Projection SceneProjection(MazeExtent extent, double tilt, double areaWidthPx, double areaHeightPx);
 
 // One step of the square scene for phase 1 (the floor) or 4 (a pair of grid rows); returns the
 // next phase, kPhaseIdle once the last row is drawn.

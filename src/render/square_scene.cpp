@@ -10,9 +10,6 @@
 namespace tessary {
 namespace {
 
-constexpr int kFloorColor = 6;
-constexpr int kFrontColor = 7;
-
 constexpr std::uint8_t kPhaseFloor = 1;
 
 // Template slots of the square style.
@@ -113,6 +110,8 @@ void DrawRowPair(SceneCursor& cursor, const ByteGrid& grid, const Surface& surfa
 }
 
 }  // namespace
+
+MazeExtent SquareMazeExtent(int cols, int rows) { return {cols + 0.25, rows + 0.25}; }
 
 std::uint8_t SquareSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
                              const Surface& surface, const Projection& view) {

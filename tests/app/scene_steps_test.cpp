@@ -154,8 +154,9 @@ TEST(SceneSteps, TheGameProjectsItsDrawingArea) {
         game.host.PostTiltChange(barValue);
         game.RunUntilIdle();
       }
-      const Projection want =
-          SceneProjection(hex, f.mCols, f.mRows, 90 - barValue, 72, 50, f.mTables.mSqrt3);
+      const Projection want = SceneProjection(
+          (hex ? HexShape() : SquareShape()).extent(f.mCols, f.mRows, f.mTables.mSqrt3),
+          90 - barValue, 72, 50);
       const Projection got = f.CurrentProjection();
       EXPECT_EQ(got.mazeWidth, want.mazeWidth);
       EXPECT_EQ(got.shiftX, want.shiftX);

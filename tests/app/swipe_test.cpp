@@ -11,6 +11,7 @@
 #include <numbers>
 #include <vector>
 
+#include "app/cell_shape.h"
 #include "events_fixture.h"
 #include "maze/cells.h"
 #include "render/primitives.h"
@@ -35,7 +36,7 @@ TEST(SwipeWalkingKey, SquareCellsTakeTheDominantAxisBeyondTheDeadZone) {
   };
   const Projection unused;
   for (const Case& c : cases) {
-    EXPECT_EQ(SwipeWalkingKey(false, unused, 0, 0, c.dx, c.dy, c.twipsPerPixel), c.key)
+    EXPECT_EQ(SwipeWalkingKey(SquareShape(), unused, 0, 0, c.dx, c.dy, c.twipsPerPixel), c.key)
         << c.dx << ", " << c.dy << " at " << c.twipsPerPixel;
   }
 }
@@ -90,7 +91,7 @@ TEST_P(HexSwipes, SectorsAreCentredOnTheDrawnNeighboursAndWalkTheWayOut) {
   game.host.PostTiltChange(GetParam());
   game.RunUntilIdle();
   frmTessary& f = game.form;
-  ASSERT_TRUE(f.MazeIsHex());
+  ASSERT_EQ(&f.GridShape(), &HexShape());
   const double tw = game.host.TwipsPerPixel();
   const std::vector<int> route = KeysToExit(f);
   ASSERT_FALSE(route.empty());

@@ -3,6 +3,7 @@
 
 #include "maze/candidate_carver.h"
 #include "maze/maze.h"
+#include "maze/maze_shape.h"
 #include "maze_checks.h"
 
 namespace tessary {
@@ -20,7 +21,7 @@ TEST(CandidateCarver, SameMazesAndMeasuresAsThePublicProcedures) {
                         {true, 3, 8, 200},   {true, 13, 6, 150},  {true, 51, 24, 10},
                         {true, 129, 65, 1}};
   for (const Size& s : sizes) {
-    CandidateCarver carver(s.hex, s.cols, s.rows, t);
+    CandidateCarver carver(s.hex ? HexMazeShape() : SquareMazeShape(), s.cols, s.rows, t);
     const int lastCol = carver.LastCol();
     const int lastRow = carver.LastRow();
     ByteGrid expected(lastRow, lastCol);
@@ -58,7 +59,7 @@ TEST(CandidateCarver, SiblingsAndAbandonableCarvesGiveTheSameMazes) {
   const CandidateCarver::Abandon never{[](const void*) { return false; }, nullptr};
   for (const Size& s :
        {Size{false, 600, 500}, Size{true, 401, 300}, Size{false, 5, 3}, Size{true, 5, 3}}) {
-    CandidateCarver model(s.hex, s.cols, s.rows, t);
+    CandidateCarver model(s.hex ? HexMazeShape() : SquareMazeShape(), s.cols, s.rows, t);
     CandidateCarver sibling = model.Sibling();
     ByteGrid expected(model.LastRow(), model.LastCol());
     ByteGrid got(model.LastRow(), model.LastCol());
@@ -75,7 +76,7 @@ TEST(CandidateCarver, SiblingsAndAbandonableCarvesGiveTheSameMazes) {
     }
   }
   // One that is due at once carves nothing and measures nothing.
-  CandidateCarver carver(false, 600, 500, t);
+  CandidateCarver carver(SquareMazeShape(), 600, 500, t);
   const CandidateCarver::Abandon now{[](const void*) { return true; }, nullptr};
   int pathLength = -1, contactCount = -1;
   EXPECT_FALSE(carver.CarveAndScore(testing_support::SpreadSeed(0), pathLength, contactCount, now));
@@ -86,9 +87,9 @@ TEST(CandidateCarver, SiblingsAndAbandonableCarvesGiveTheSameMazes) {
 TEST(CandidateCarver, RefusesShapesAndStacksThatDoNotFit) {
   StartupTables t;
   BuildStartupTables(t);
-  EXPECT_THROW(CandidateCarver(true, 4, 3, t), std::invalid_argument);
-  EXPECT_THROW(CandidateCarver(false, 1, 3, t), std::invalid_argument);
-  CandidateCarver carver(false, 3, 3, t);
+  EXPECT_THROW(CandidateCarver(HexMazeShape(), 4, 3, t), std::invalid_argument);
+  EXPECT_THROW(CandidateCarver(SquareMazeShape(), 1, 3, t), std::invalid_argument);
+  CandidateCarver carver(SquareMazeShape(), 3, 3, t);
   ByteGrid wrong(6, 7);
   EXPECT_THROW(carver.CopyTo(wrong), std::invalid_argument);
 }

@@ -15,6 +15,7 @@
 
 #include "maze/candidate_carver.h"
 #include "maze/maze.h"
+#include "maze/maze_shape.h"
 #include "maze/search_pool.h"
 #include "maze_checks.h"
 
@@ -151,7 +152,7 @@ class SeedSearchTest : public ::testing::Test {
   };
   // The measures of the first n candidates, carved one after the other on this thread.
   std::vector<Measure> Measures(const Geometry& g, const std::string& text, long long n) {
-    CandidateCarver carver(g.hex, g.cols, g.rows, t_);
+    CandidateCarver carver(g.hex ? HexMazeShape() : SquareMazeShape(), g.cols, g.rows, t_);
     SeedDigits d = Mixed(text);
     std::vector<Measure> m(static_cast<std::size_t>(n));
     for (Measure& x : m) {

@@ -22,7 +22,7 @@ class HexTemplates : public ::testing::Test {
     s = tables.mSqrt3;
     ASSERT_NEAR(s, std::sqrt(3.0), kTolerance);
     const ByteGrid grid(8, 14);
-    const Projection view = SceneProjection(true, 3, 2, 30, 200, 150, s);
+    const Projection view = SceneProjection(HexMazeExtent(3, 2, s), 30, 200, 150);
     ASSERT_EQ(HexSceneStep(1, cursor, grid, Surface{}, view, tables), 2);
   }
   MazePoint J(int joint, int corner) const { return cursor.mJointTemplate[joint][corner]; }
@@ -166,7 +166,7 @@ TEST_F(HexTemplates, AnchorsOfThePeriod) {
   EXPECT_NEAR(T(4, 1).x, 3, kTolerance);
   EXPECT_NEAR(T(5, 0).x, 1.5, kTolerance);
   for (int cols : {3, 7}) {
-    const Projection view = SceneProjection(true, cols, 2, 30, 200, 150, s);
+    const Projection view = SceneProjection(HexMazeExtent(cols, 2, s), 30, 200, 150);
     EXPECT_NEAR(J(3, 1).x + 1.5 * (cols - 1), view.mazeWidth, kTolerance) << cols;
   }
 }

@@ -15,6 +15,10 @@
 namespace tessary {
 namespace {
 
+MazeExtent Extent(bool hex, int cols, int rows, double sqrt3) {
+  return hex ? HexMazeExtent(cols, rows, sqrt3) : SquareMazeExtent(cols, rows);
+}
+
 constexpr int kFloorColor = 6;
 constexpr int kTopColor = 12;
 
@@ -80,7 +84,8 @@ class SceneDrawing : public RenderTest, public ::testing::WithParamInterface<con
     dc.Resize(88, 66);
     surface.base = kAreaHeight;
     UseGamePalette();
-    view = SceneProjection(c.hex, c.cols, c.rows, kTilt, kAreaWidth, kAreaHeight, tables.mSqrt3);
+    view = SceneProjection(Extent(c.hex, c.cols, c.rows, tables.mSqrt3), kTilt, kAreaWidth,
+                           kAreaHeight);
     const MazeLayout layout =
         c.hex ? CheckedHexGrid(c.cols, c.rows) : CheckedSquareGrid(c.cols, c.rows);
     grid.Reallocate(layout.lastRow, layout.lastCol);
@@ -330,7 +335,8 @@ TEST(SceneProjection, WorkedValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << (c.hex ? "hex " : "square ") << c.cols << " x " << c.rows
                                     << " at " << c.tilt << " in " << c.width << " x " << c.height);
-    const Projection v = SceneProjection(c.hex, c.cols, c.rows, c.tilt, c.width, c.height, s);
+    const Projection v =
+        SceneProjection(Extent(c.hex, c.cols, c.rows, s), c.tilt, c.width, c.height);
     EXPECT_DOUBLE_EQ(v.mazeWidth, c.want.mazeWidth);
     EXPECT_DOUBLE_EQ(v.shiftX, c.want.shiftX);
     EXPECT_DOUBLE_EQ(v.mazeHeight, c.want.mazeHeight);
@@ -360,8 +366,8 @@ TEST(SceneProjection, TheWholeMazeFitsTheDrawingArea) {
       for (int bar = 0; bar <= 60; bar += 5) {
         SCOPED_TRACE(testing::Message() << (hex ? "hex " : "square ") << area.width << " x "
                                         << area.height << " bar " << bar);
-        const Projection v =
-            SceneProjection(hex, layout.cols, layout.rows, 90 - bar, area.width, area.height, s);
+        const Projection v = SceneProjection(Extent(hex, layout.cols, layout.rows, s), 90 - bar,
+                                             area.width, area.height);
         const double W = v.mazeWidth, H = v.mazeHeight;
         double low = 1e300, high = -1e300;
         for (const double y : {0.0, H}) {
