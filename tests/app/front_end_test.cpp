@@ -11,6 +11,7 @@
 
 #include "app/headless_game.h"
 #include "app/host.h"
+#include "platform/drawn_lines.h"
 #include "platform/gdi.h"
 
 namespace tessary {
@@ -90,14 +91,7 @@ TEST(MarkPenTest, TwoDevicePixelsAt1xAndTwiceTheRatioRoundedHalvesUp) {
   EXPECT_EQ(MarkPenWidthAt(std::numeric_limits<double>::quiet_NaN()), 2);
 }
 
-// The widths of the mark lines a drawing made.
-std::vector<int> LineWidths(const gdi::DeviceContext& dc) {
-  std::vector<int> widths;
-  for (const gdi::Operation& op : dc.Log()) {
-    if (op.kind == gdi::Operation::Kind::Line) widths.push_back(op.width);
-  }
-  return widths;
-}
+using testing_support::LineWidths;
 
 TEST(DensityMoveTest, TheSameGameIsDrawnAgainAtTheNewDensity) {
   // A game at 1x, walked a few cells with the hint shown, moves to a 2x screen at the same

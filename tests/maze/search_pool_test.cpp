@@ -9,9 +9,7 @@
 
 #include "maze/search_pool.h"
 
-#if defined(__linux__) && !TESSARY_NO_THREADS
-#include <sched.h>
-#endif
+#include "one_core.h"
 
 namespace tessary {
 namespace {
@@ -21,17 +19,13 @@ TEST(SearchThreadsAvailable, CountsTheCoresThisProcessMayRunOn) {
   EXPECT_GE(all, 1);
   EXPECT_LE(all, kMaxSearchThreads);
 #if defined(__linux__) && !TESSARY_NO_THREADS
-  cpu_set_t mask;
-  ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
-  EXPECT_EQ(all, std::min(CPU_COUNT(&mask), kMaxSearchThreads));
-  int cpu = 0;
-  while (!CPU_ISSET(cpu, &mask)) ++cpu;
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(cpu, &one);
-  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  const int pinned = SearchThreadsAvailable();
-  ASSERT_EQ(sched_setaffinity(0, sizeof mask, &mask), 0);
+  int pinned = 0;
+  {
+    const testing_support::OneCore oneCore;
+    ASSERT_TRUE(oneCore.Pinned());
+    EXPECT_EQ(all, std::min(oneCore.CoresBefore(), kMaxSearchThreads));
+    pinned = SearchThreadsAvailable();
+  }
   EXPECT_EQ(pinned, 1);
 #endif
 }

@@ -18,10 +18,8 @@
 #include "maze/maze_shape.h"
 #include "maze/search_pool.h"
 #include "maze_checks.h"
+#include "one_core.h"
 
-#if defined(__linux__) && !TESSARY_NO_THREADS
-#include <sched.h>
-#endif
 #if defined(__GLIBC__) && !TESSARY_SANITIZED_STACKS
 #include <malloc.h>
 #define TESSARY_COUNT_ARENAS 1
@@ -518,27 +516,22 @@ TEST_F(SeedSearchTest, SixtyFourThreadsOnOneCoreKeepTheBudget) {
 #if !defined(__linux__) || TESSARY_NO_THREADS
   GTEST_SKIP() << "needs a thread affinity mask";
 #else
-  cpu_set_t mask;
-  ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
-  int cpu = 0;
-  while (!CPU_ISSET(cpu, &mask)) ++cpu;
-  cpu_set_t one;
-  CPU_ZERO(&one);
-  CPU_SET(cpu, &one);
-  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-  ResetSearchThreads();  // workers made from here run on that core too
-  const Geometry g = SquareGeometry(400, 300);
-  for (const int threads : {1, 64}) {
-    SystemClock clock;
-    const auto t0 = std::chrono::steady_clock::now();
-    const SearchResult r = Search(g, "5.5", SearchLimit::Budget(0.25, threads), clock);
-    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - t0;
-    std::printf("budget 0.25 s, %d thread(s) on one core: %.3f s, %lld candidates\n", threads,
-                wall.count(), r.candidates);
-    EXPECT_GE(r.candidates, 1);
+  {
+    const testing_support::OneCore oneCore;
+    ASSERT_TRUE(oneCore.Pinned());
+    ResetSearchThreads();  // workers made from here run on that core too
+    const Geometry g = SquareGeometry(400, 300);
+    for (const int threads : {1, 64}) {
+      SystemClock clock;
+      const auto t0 = std::chrono::steady_clock::now();
+      const SearchResult r = Search(g, "5.5", SearchLimit::Budget(0.25, threads), clock);
+      const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - t0;
+      std::printf("budget 0.25 s, %d thread(s) on one core: %.3f s, %lld candidates\n", threads,
+                  wall.count(), r.candidates);
+      EXPECT_GE(r.candidates, 1);
+    }
   }
-  ASSERT_EQ(sched_setaffinity(0, sizeof mask, &mask), 0);
-  ResetSearchThreads();
+  ResetSearchThreads();  // and those made after it on every core again
 #endif
 }
 

@@ -11,24 +11,12 @@
 #include "app/frm_tessary.h"
 #include "maze/grid.h"
 #include "platform/clock.h"
+#include "platform/drawn_lines.h"
 #include "qt/main_window.h"
 
 using tessary::qt::MainWindow;
 
-namespace {
-
-// The widths of the lines drawn since the log was cleared; -1 when they differ, 0 for none.
-int PenWidth(MainWindow& window) {
-  int width = 0;
-  for (const gdi::Operation& op : window.Dc().Log()) {
-    if (op.kind != gdi::Operation::Kind::Line) continue;
-    if (width != 0 && op.width != width) return -1;
-    width = op.width;
-  }
-  return width;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 class DensityMoveTest : public QObject {
   Q_OBJECT
@@ -59,7 +47,8 @@ class DensityMoveTest : public QObject {
     QScreen* first = window.screen();
     QScreen* other = first == plain ? dense : plain;
     QCOMPARE(window.Dc().Width(), static_cast<int>(548 * first->devicePixelRatio()));
-    QCOMPARE(PenWidth(window), tessary::MarkPenWidthAt(first->devicePixelRatio()));
+    QCOMPARE(tessary::testing_support::CommonLineWidth(window.Dc()),
+             tessary::MarkPenWidthAt(first->devicePixelRatio()));
     for (int key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Right, Qt::Key_Down}) {
       QTest::keyClick(&window, static_cast<Qt::Key>(key));
     }
@@ -79,7 +68,8 @@ class DensityMoveTest : public QObject {
       QCOMPARE(window.Game().mSeedText, seed);
       QVERIFY(window.Game().mGrid == grid);
       QVERIFY(window.Game().mTrail == trail);
-      QCOMPARE(PenWidth(window), tessary::MarkPenWidthAt(ratio));
+      QCOMPARE(tessary::testing_support::CommonLineWidth(window.Dc()),
+               tessary::MarkPenWidthAt(ratio));
       QCOMPARE(window.InnerWidthTwips(), 8220);
       QCOMPARE(window.InnerHeightTwips(), 4875);
     }

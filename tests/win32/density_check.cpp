@@ -10,6 +10,7 @@
 
 #include "app/host.h"
 #include "maze/grid.h"
+#include "platform/drawn_lines.h"
 #include "win32/main_window.h"
 
 namespace {
@@ -42,17 +43,6 @@ bool RunUntilDrawn(MainWindow& window) {
   return false;
 }
 
-// The widths of the lines drawn since the log was cleared; -1 when they differ, 0 for none.
-int PenWidth(MainWindow& window) {
-  int width = 0;
-  for (const gdi::Operation& op : window.Dc().Log()) {
-    if (op.kind != gdi::Operation::Kind::Line) continue;
-    if (width != 0 && op.width != width) return -1;
-    width = op.width;
-  }
-  return width;
-}
-
 std::string Size(int w, int h) { return std::to_string(w) + "x" + std::to_string(h); }
 
 }  // namespace
@@ -74,7 +64,7 @@ int main(int argc, char** argv) {
   Check(std::abs(widthTw - tessary::kInitialWidthTwips) <= 8 &&
             std::abs(heightTw - tessary::kInitialHeightTwips) <= 8,
         "inner size " + Size(widthTw, heightTw) + " twips");
-  const int startPen = PenWidth(window);
+  const int startPen = tessary::testing_support::CommonLineWidth(window.Dc());
   Check(startPen == tessary::MarkPenWidthAt(startDpi / 96.0),
         "the marks' pen is " + std::to_string(startPen) + " pixels at " + std::to_string(startDpi) +
             " dpi");
@@ -106,7 +96,7 @@ int main(int argc, char** argv) {
         "the framebuffer has the new pixels");
   Check(game.mSeedText == seed && game.mGrid == grid,
         "the same game (seed " + seed + ", now " + game.mSeedText + ")");
-  const int newPen = PenWidth(window);
+  const int newPen = tessary::testing_support::CommonLineWidth(window.Dc());
   Check(newPen == tessary::MarkPenWidthAt(newDpi / 96.0),
         "the marks' pen is " + std::to_string(newPen) + " pixels at " + std::to_string(newDpi) +
             " dpi");
