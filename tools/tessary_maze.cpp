@@ -20,6 +20,8 @@
 namespace {
 
 using namespace tessary;
+using tools::Needing;
+using tools::OutOfMemory;
 using tools::Quoted;
 using tools::WriteOut;
 
@@ -38,21 +40,6 @@ constexpr const char* kUsage =
 struct UsageError {
   std::string message;
 };
-
-// Memory that could not be had: the message names what it was for; the tool exits with 1.
-struct OutOfMemory {
-  std::string what;
-};
-
-// Runs `work`, naming what its memory was for if it cannot be had.
-template <typename Work>
-auto Needing(const std::string& what, Work&& work) -> decltype(work()) {
-  try {
-    return work();
-  } catch (const std::bad_alloc&) {
-    throw OutOfMemory{what};
-  }
-}
 
 using Options = std::map<std::string, std::string>;
 

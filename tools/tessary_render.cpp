@@ -24,6 +24,8 @@ namespace {
 
 using tessary::HeadlessGame;
 using tessary::tools::kMaxCandidates;
+using tessary::tools::Needing;
+using tessary::tools::OutOfMemory;
 using tessary::tools::Quoted;
 
 constexpr int kMaxSidePx = 8192;  // 256 MB of framebuffer at most
@@ -58,21 +60,6 @@ struct Options {
 [[noreturn]] void Fail(const std::string& message) {
   std::fprintf(stderr, "tessary-render: %s\n", message.c_str());
   std::exit(2);
-}
-
-// Memory that could not be had; `what` names what it was for.
-struct OutOfMemory {
-  std::string what;
-};
-
-// Runs `work`, naming what its memory was for if it cannot be had.
-template <typename Work>
-void Needing(const std::string& what, Work&& work) {
-  try {
-    work();
-  } catch (const std::bad_alloc&) {
-    throw OutOfMemory{what};
-  }
 }
 
 std::optional<int> KeyCode(std::string_view name) {

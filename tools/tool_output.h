@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +19,21 @@ namespace tessary::tools {
 
 // The system's reason for the last failure, as a message ends with it.
 inline std::string SystemReason(int error) { return std::strerror(error); }
+
+// Memory that could not be had; `what` names what it was for. The tools exit with 1.
+struct OutOfMemory {
+  std::string what;
+};
+
+// Runs `work`, naming what its memory was for if it cannot be had.
+template <typename Work>
+auto Needing(const std::string& what, Work&& work) -> decltype(work()) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemory{what};
+  }
+}
 
 // A write that failed, with the system's reason.
 struct WriteError {
