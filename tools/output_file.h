@@ -1,7 +1,8 @@
 // A file that a tool writes as a whole or not at all: the data goes to a temporary file beside
 // the target, which replaces the target only once everything is written and on the disk. On
-// any failure, and on SIGINT, SIGTERM or SIGHUP, the temporary file goes and an earlier file
-// of that name stays as it was.
+// any failure, and on SIGINT, SIGTERM or SIGHUP (on Windows: the console's Ctrl+C, Ctrl+Break
+// and close), the temporary file goes and an earlier file of that name stays as it was.
+// output_file.cpp is the POSIX implementation, output_file_win32.cpp the Windows one.
 #pragma once
 
 #include <string>
@@ -38,7 +39,7 @@ class OutputFile {
   std::string target_;  // the name as given, for messages
   std::string final_;   // the file replaced: the target, or the file a link names
   std::string temp_;
-  int fd_ = -1;
+  int fd_ = -1;  // POSIX: the temporary file's descriptor (Windows keeps its handle apart)
 };
 
 }  // namespace tessary::tools
