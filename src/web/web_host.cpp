@@ -33,6 +33,8 @@ EM_JS(void, web_resize_canvas, (int width, int height),
 // straight from the module's memory.
 EM_JS(void, web_put, (const void* pixels, int fbWidth, int fbHeight, int x, int y, int w, int h),
       { Module.page.put(HEAPU8, pixels, fbWidth, fbHeight, x, y, w, h); });
+// The prompt's text and the menu items' states set since the last call go onto the page.
+EM_JS(void, web_show_controls, (), { Module.page.showControls(); });
 EM_JS(void, web_set_swipe, (double deadZoneTwips, int delayMs, int intervalMs),
       { Module.page.setSwipe(deadZoneTwips, delayMs, intervalMs); });
 EM_JS(void, web_key_passed, (int keyCode), { Module.page.keyPassed(keyCode); });
@@ -118,17 +120,18 @@ void WebHost::ReadPixelRatio() {
 void WebHost::Start() {
   game_->Form_Load();
   SetCaption(kAppTitle);
+  ShowDrawn(true);  // the prompt and the menus as the game set them up
 }
 
 void WebHost::RunEvents() {
   if (Ending()) return;
-  lastTurnMs_ = emscripten_get_now();  // the browser has just had its turn
-  pacing_.Presented();                 // a drawing that starts now runs a frame before it shows
+  lastTurnMs_ = eventsBeganMs_ = emscripten_get_now();  // the browser has just had its turn
   DeliverQueued();
   ShowDrawn(true);
 }
 
 bool WebHost::KeyNow(int keyCode, int shift) {
+  eventsBeganMs_ = emscripten_get_now();
   int code = keyCode;
   const bool consumed = DeliverKey(code, shift);
   ShowDrawn(true);
@@ -254,15 +257,20 @@ void WebHost::ShowDrawn(bool now) {
   }
   dirtyX0_ = std::max(dirtyX0_, 0), dirtyY0_ = std::max(dirtyY0_, 0);
   dirtyX1_ = std::min(dirtyX1_, dc_.Width()), dirtyY1_ = std::min(dirtyY1_, dc_.Height());
-  if (dirtyX1_ <= dirtyX0_ || dirtyY1_ <= dirtyY0_) return;
-  // During a drawing: once a display frame, and not before the drawing has run a frame's time
-  // (a whole redraw of 20 ms shows once, at its end, instead of once half-drawn as well).
-  if (!now && (web_frame_due() == 0 || !pacing_.FramePassed())) return;
-
-  web_put(dc_.Pixels(), dc_.Width(), dc_.Height(), dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_,
-          dirtyY1_ - dirtyY0_);
-  pacing_.Presented();
-  dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
+  // During a drawing: once a display frame, and not before the events have run for two (a
+  // whole redraw of 30 ms, as when the tilt bar is dragged, shows once, at its end, instead of
+  // half-drawn as well). The prompt and the menus change with the picture.
+  if (!now && (emscripten_get_now() - eventsBeganMs_ < kFirstShowAfterMs || web_frame_due() == 0 ||
+               !pacing_.FramePassed())) {
+    return;
+  }
+  if (dirtyX0_ < dirtyX1_ && dirtyY0_ < dirtyY1_) {
+    web_put(dc_.Pixels(), dc_.Width(), dc_.Height(), dirtyX0_, dirtyY0_, dirtyX1_ - dirtyX0_,
+            dirtyY1_ - dirtyY0_);
+    pacing_.Presented();
+    dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
+  }
+  web_show_controls();
 }
 
 // --- Controls: twips to CSS pixels through the device pixels they stand for ---
@@ -330,7 +338,7 @@ void WebHost::ShowAbout() {
                  about_->cmdOK.c_str(), about_->cmdSysInfo.c_str());
   while (true) {
     DeliverQueued();
-    ShowDrawn(false);
+    ShowDrawn(true);  // all of it before waiting, which may be long
     if (Ending() || web_dialog_open(kAboutDialog) == 0) break;
     web_wait();  // nothing is queued now, so the next event or the box's closing wakes it
   }

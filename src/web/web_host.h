@@ -84,8 +84,9 @@ class WebHost final : public HostBase {
   void ShowActionItemEnabled(int index, bool enabled) override;
   void ShowStyleItemChecked(int index, bool checked) override;
   void ApplySize(SizeChange change, bool minimized, const SettledSize& size) override;
-  // Collects what was drawn since the last call; shows it now when `now` or when a display
-  // frame has passed since it was last shown and since the events began.
+  // Collects what was drawn since the last call; shows it, with the prompt's and the menus'
+  // changes, now when `now`, or when a display frame has passed since it was last shown and
+  // the events have run for kFirstShowAfterMs.
   void ShowDrawn(bool now);
   void ReadPixelRatio();
   double CssPixelsOf(int twips) const;  // twips to CSS pixels on this screen
@@ -94,6 +95,9 @@ class WebHost final : public HostBase {
   // The yield goes back to the browser only when this much work has been done since the
   // browser last had a turn; otherwise it delivers the events already queued.
   static constexpr double kTurnAfterMs = 8.0;
+  // What the events draw is shown once they have run this long (two display frames), and from
+  // then on once a frame; a shorter drawing is shown whole when it ends.
+  static constexpr double kFirstShowAfterMs = 2 * 1000.0 / 60;
 
   std::unique_ptr<Clock> clock_;
   gdi::DeviceContext dc_;
@@ -105,8 +109,9 @@ class WebHost final : public HostBase {
   std::string promptText_;
   int tiltValue_ = kTiltInitial;
 
-  double lastTurnMs_ = 0.0;  // when the browser last had a turn
-  int swipeKey_ = 0;         // the walking key of the swipe under way, for its repeats
+  double lastTurnMs_ = 0.0;     // when the browser last had a turn
+  double eventsBeganMs_ = 0.0;  // when the script last handed the game its events
+  int swipeKey_ = 0;            // the walking key of the swipe under way, for its repeats
 
   // The part of the framebuffer drawn and not yet shown.
   int dirtyX0_ = 0, dirtyY0_ = 0, dirtyX1_ = 0, dirtyY1_ = 0;
