@@ -551,17 +551,17 @@ try {
   const bar = await p.$eval('#menubar', (e) => e.getBoundingClientRect().height);
   await p.setViewport({ width: 1920, height: 1080 + Math.round(bar) });
   await drawnOn(p);
-  // The native figure: the median of 15 repetitions of the scene benchmark, and their range.
-  const native = {}, nativeRuns = { square: [], hex: [] };
-  if (benchScene && fs.existsSync(benchScene)) {
-    const r = spawnSync(benchScene, ['--benchmark_filter=Scene/w:1920/h:1080/bar:45$', '--benchmark_repetitions=15',
-                                     '--benchmark_min_time=0.05', '--benchmark_format=json'], { encoding: 'utf8' });
-    for (const b of JSON.parse(r.stdout).benchmarks) {
-      const style = b.name.startsWith('BM_Hex') ? 'hex' : 'square';
-      if (b.aggregate_name === 'median') native[style] = b.real_time;
-      if (b.run_type === 'iteration') nativeRuns[style].push(b.real_time);
-    }
-  }
+  // The native figure comes from the scene benchmark, one short run before each redraw of the
+  // page: a machine whose speed drifts (a shared one does, by tens of per cent within a minute)
+  // then moves both figures alike, and their ratio holds.
+  const nativeOnce = (style) => {
+    if (!benchScene || !fs.existsSync(benchScene)) return undefined;
+    const name = style === 'hex' ? 'BM_HexScene' : 'BM_SquareScene';
+    const r = spawnSync(benchScene, [`--benchmark_filter=^${name}/w:1920/h:1080/bar:45$`,
+                                     '--benchmark_min_time=0.03', '--benchmark_format=json'], { encoding: 'utf8' });
+    const run = JSON.parse(r.stdout).benchmarks.find((b) => b.run_type === 'iteration');
+    return run ? run.real_time : undefined;
+  };
   await p.evaluate(() => {
     // The moment the game goes idle, and how often it puts a picture on the canvas.
     let busy = tessaryPage.busy;
@@ -576,8 +576,10 @@ try {
   for (const [style, item] of [['square', 1], ['hex', 0]]) {
     await p.evaluate((s) => tessaryPage.post(5, s), item);
     await drawnOn(p);
-    const runs = [];
+    const runs = [], nativeRuns = [];
     for (let i = 0; i < 15; i++) {
+      const nat = nativeOnce(style);
+      if (nat !== undefined) nativeRuns.push(nat);
       // A finished tilt change at the same value: a whole redraw of the same maze.
       runs.push(await p.evaluate(() => new Promise((resolve) => {
         const page = tessaryPage, turns = page.turns, puts = page.puts, t0 = performance.now();
@@ -592,15 +594,16 @@ try {
         poll();
       })));
     }
-    const ms = runs.map((r) => r.ms).sort((a, b) => a - b);
-    const median = ms[ms.length >> 1];
+    const medianOf = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
+    const range = (v) => `${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)}`;
+    const ms = runs.map((r) => r.ms);
+    const median = medianOf(ms);
     const over = runs.filter((r) => r.turns > r.ms / 8 + 2);
     check(over.length === 0, `${style}: at most one return to the browser per 8 ms of a drawing, plus 2 ` +
           `(turns ${runs.map((r) => r.turns).join(',')}; puts ${runs.map((r) => r.puts).join(',')})`);
-    const nat = native[style];
-    const range = (v) => `${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)}`;
+    const nat = nativeRuns.length ? medianOf(nativeRuns) : undefined;
     console.log(`     ${style} 1920x1080 redraw: page median ${median.toFixed(1)} ms (${range(ms)}), native ` +
-                (nat ? `median ${nat.toFixed(1)} ms (${range(nativeRuns[style])}), ratio ${(median / nat).toFixed(2)}`
+                (nat ? `median ${nat.toFixed(1)} ms (${range(nativeRuns)}), ratio ${(median / nat).toFixed(2)}`
                      : 'not measured'));
   }
   await p.close();
