@@ -583,10 +583,21 @@ try {
       // A finished tilt change at the same value: a whole redraw of the same maze.
       runs.push(await p.evaluate(() => new Promise((resolve) => {
         const page = tessaryPage, turns = page.turns, puts = page.puts, t0 = performance.now();
+        // The drawing clears the prompt and disables Hint, then puts both back: at a turn
+        // before its picture is put, the page must still show them as they were.
+        const prompt = document.getElementById('txtPrompt');
+        const hint = document.querySelector('[data-action="1"]');
+        const before = prompt.value, nextTurn = page.nextTurn;
+        let early = 0;
+        page.nextTurn = function () {
+          if (page.puts === puts && (prompt.value !== before || hint.disabled)) early++;
+          return nextTurn.call(page);
+        };
         page.post(2, 45);
         const poll = () => {
           if (!page.busy && page.queue.length === 0) {
-            resolve({ ms: page.lastIdle - t0, turns: page.turns - turns, puts: page.puts - puts });
+            page.nextTurn = nextTurn;
+            resolve({ ms: page.lastIdle - t0, turns: page.turns - turns, puts: page.puts - puts, early });
           } else {
             setTimeout(poll, 0);
           }
@@ -601,6 +612,9 @@ try {
     const over = runs.filter((r) => r.turns > r.ms / 8 + 2);
     check(over.length === 0, `${style}: at most one return to the browser per 8 ms of a drawing, plus 2 ` +
           `(turns ${runs.map((r) => r.turns).join(',')}; puts ${runs.map((r) => r.puts).join(',')})`);
+    check(runs.every((r) => r.early === 0),
+          `${style}: the prompt and the menus change on the page with the picture, not at a turn before it ` +
+          `(early at ${runs.filter((r) => r.early > 0).length} of 15 redraws)`);
     const nat = nativeRuns.length ? medianOf(nativeRuns) : undefined;
     console.log(`     ${style} 1920x1080 redraw: page median ${median.toFixed(1)} ms (${range(ms)}), native ` +
                 (nat ? `median ${nat.toFixed(1)} ms (${range(nativeRuns)}), ratio ${(median / nat).toFixed(2)}`
