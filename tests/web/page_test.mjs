@@ -577,33 +577,37 @@ try {
     await p.evaluate((s) => tessaryPage.post(5, s), item);
     await drawnOn(p);
     const runs = [], nativeRuns = [];
+    // A finished tilt change at the same value: a whole redraw of the same maze.
+    const redraw = () => p.evaluate(() => new Promise((resolve) => {
+      const page = tessaryPage, turns = page.turns, puts = page.puts, t0 = performance.now();
+      // The drawing clears the prompt and disables Hint, then puts both back: at a turn
+      // before its picture is put, the page must still show them as they were.
+      const prompt = document.getElementById('txtPrompt');
+      const hint = document.querySelector('[data-action="1"]');
+      const before = prompt.value, nextTurn = page.nextTurn;
+      let early = 0;
+      page.nextTurn = function () {
+        if (page.puts === puts && (prompt.value !== before || hint.disabled)) early++;
+        return nextTurn.call(page);
+      };
+      page.post(2, 45);
+      const poll = () => {
+        if (!page.busy && page.queue.length === 0) {
+          page.nextTurn = nextTurn;
+          resolve({ ms: page.lastIdle - t0, turns: page.turns - turns, puts: page.puts - puts, early });
+        } else {
+          setTimeout(poll, 0);
+        }
+      };
+      poll();
+    }));
     for (let i = 0; i < 15; i++) {
       const nat = nativeOnce(style);
       if (nat !== undefined) nativeRuns.push(nat);
-      // A finished tilt change at the same value: a whole redraw of the same maze.
-      runs.push(await p.evaluate(() => new Promise((resolve) => {
-        const page = tessaryPage, turns = page.turns, puts = page.puts, t0 = performance.now();
-        // The drawing clears the prompt and disables Hint, then puts both back: at a turn
-        // before its picture is put, the page must still show them as they were.
-        const prompt = document.getElementById('txtPrompt');
-        const hint = document.querySelector('[data-action="1"]');
-        const before = prompt.value, nextTurn = page.nextTurn;
-        let early = 0;
-        page.nextTurn = function () {
-          if (page.puts === puts && (prompt.value !== before || hint.disabled)) early++;
-          return nextTurn.call(page);
-        };
-        page.post(2, 45);
-        const poll = () => {
-          if (!page.busy && page.queue.length === 0) {
-            page.nextTurn = nextTurn;
-            resolve({ ms: page.lastIdle - t0, turns: page.turns - turns, puts: page.puts - puts, early });
-          } else {
-            setTimeout(poll, 0);
-          }
-        };
-        poll();
-      })));
+      // The benchmark's figure is of drawings that follow others (its caches and the
+      // processor's clock warm): so is the page's, after one untimed redraw.
+      await redraw();
+      runs.push(await redraw());
     }
     const medianOf = (v) => [...v].sort((a, b) => a - b)[v.length >> 1];
     const range = (v) => `${Math.min(...v).toFixed(1)}-${Math.max(...v).toFixed(1)}`;
