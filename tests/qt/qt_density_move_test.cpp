@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/drawn_lines.h"
 #include "qt/main_window.h"
+#include "window_idle.h"
 
 using tessary::qt::MainWindow;
 
@@ -39,11 +40,7 @@ class DensityMoveTest : public QObject {
     window.Dc().SetLogging(true);
     window.Start();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto idle = [&] {
-      return window.Game().mPhase == tessary::kPhaseIdle && !window.Game().mRunning &&
-             window.FormResizeCount() > 0;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ShownAndIdle(window), 10000);
     QScreen* first = window.screen();
     QScreen* other = first == plain ? dense : plain;
     QCOMPARE(window.Dc().Width(), static_cast<int>(548 * first->devicePixelRatio()));
@@ -62,7 +59,7 @@ class DensityMoveTest : public QObject {
       window.windowHandle()->setScreen(to);
       const double ratio = to->devicePixelRatio();
       QTRY_COMPARE_WITH_TIMEOUT(window.Dc().Width(), static_cast<int>(548 * ratio), 10000);
-      QTRY_VERIFY_WITH_TIMEOUT(idle() && !window.Dc().Log().empty(), 10000);
+      QTRY_VERIFY_WITH_TIMEOUT(ShownAndIdle(window) && !window.Dc().Log().empty(), 10000);
       QCOMPARE(window.Dc().Height(), static_cast<int>(325 * ratio));
       QCOMPARE(window.FormResizeCount(), resizes);  // no resize reached the game
       QCOMPARE(window.Game().mSeedText, seed);

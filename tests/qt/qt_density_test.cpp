@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "qt/canvas.h"
 #include "qt/main_window.h"
+#include "window_idle.h"
 
 using tessary::qt::MainWindow;
 
@@ -57,11 +58,7 @@ class DensityTest : public QObject {
     MainWindow window(&clock, tessary::SearchLimit::Candidates(1));
     window.Start();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    auto idle = [&] {
-      return window.Game().mPhase == tessary::kPhaseIdle && !window.Game().mRunning &&
-             window.FormResizeCount() > 0;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ShownAndIdle(window), 10000);
 
     // The framebuffer: the canvas's logical size times the ratio, in device pixels.
     tessary::qt::Canvas* canvas = window.CanvasWidget();
@@ -100,7 +97,7 @@ class DensityTest : public QObject {
 
     // The hexagonal style too: its maze has the same cells as at 1x, shown 1 : 1.
     window.StyleItem(tessary::kStyleHex)->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(idle(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(ShownAndIdle(window), 10000);
     reference.host.PostStyleClick(tessary::kStyleHex);
     reference.host.RunUntilIdle();
     QCOMPARE(window.Game().mCols, reference.form.mCols);
