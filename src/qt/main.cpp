@@ -3,6 +3,7 @@
 
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <pthread.h>
 #endif
 
 #include "about/frm_about.h"
@@ -15,6 +16,18 @@ int main(int argc, char* argv[]) {
   // of its own; under a limit of address space the threads Qt starts later then fail to start,
   // and Qt's painting waits for them for ever. The game's threads allocate little: one arena.
   mallopt(M_ARENA_MAX, 1);
+  // A thread's stack is reserved at the size of the shell's stack limit (8 MiB, or far more
+  // with a raised limit) unless the program says otherwise. Under a limit of address space the
+  // threads Qt starts for painting then cannot be made, and the window waits for them for ever.
+  // Qt's threads need a fraction of this (the seed search sizes its workers' stacks itself);
+  // the main thread keeps the stack the system gave it.
+  pthread_attr_t attributes;
+  if (pthread_attr_init(&attributes) == 0) {
+    if (pthread_attr_setstacksize(&attributes, 512 * 1024) == 0) {
+      pthread_setattr_default_np(&attributes);
+    }
+    pthread_attr_destroy(&attributes);
+  }
 #endif
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(tessary::kAppTitle));

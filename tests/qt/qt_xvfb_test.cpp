@@ -58,6 +58,7 @@ class XvfbTest : public QObject {
   QString display_;
   QProcessEnvironment env_;
   Child xvfb_;
+  int bareLeast_ = 0;  // the bare window's least address-space limit, once measured
 
   // Starts the game and returns its window once it is shown; empty when either failed.
   QString StartGame(Child& game, const QProcessEnvironment& env) {
@@ -249,6 +250,18 @@ class XvfbTest : public QObject {
     return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
   }
 
+  // The least address-space limit, to 4 MiB, at which a bare Qt window of the game's size shows
+  // its picture and ends; 0 when it does not start at 1 GiB.
+  int BareWindowLeastLimit(const QString& bare) {
+    int low = 16, high = 1024;
+    if (!EndsWellUnderLimit(bare, high, 20000)) return 0;
+    while (high - low > 4) {
+      const int mid = (low + high) / 2;
+      (EndsWellUnderLimit(bare, mid, 10000) ? high : low) = mid;
+    }
+    return high;
+  }
+
   // Under an address-space limit 150 MiB above the least that a bare Qt window of the same
   // size needs to start here, the game starts, draws, walks and ends with exit code 0.
   void playsUnderAnAddressSpaceLimit() {
@@ -257,13 +270,8 @@ class XvfbTest : public QObject {
 #endif
     const QString bare = qEnvironmentVariable("TESSARY_BARE_WINDOW");
     if (bare.isEmpty()) QSKIP("TESSARY_BARE_WINDOW names no bare window program");
-    // The least limit, to 4 MiB, at which the bare window shows its picture and ends.
-    int low = 16, high = 1024;
-    QVERIFY2(EndsWellUnderLimit(bare, high, 20000), "the bare window does not start at 1 GiB");
-    while (high - low > 4) {
-      const int mid = (low + high) / 2;
-      (EndsWellUnderLimit(bare, mid, 10000) ? high : low) = mid;
-    }
+    const int high = BareWindowLeastLimit(bare);
+    QVERIFY2(high > 0, "the bare window does not start at 1 GiB");
     const int limit = high + 150;
     qInfo("a bare window starts at %d MiB; the game runs at %d MiB", high, limit);
 
@@ -290,6 +298,71 @@ class XvfbTest : public QObject {
     QVERIFY2(game.process.waitForFinished(30000), "the game did not end after Exit");
     QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(game.process.exitCode(), 0);
+  }
+
+  // The game started as from a shell, with its stack limit, under address-space limits from a
+  // little above the least a bare window needs to far above it, then maximised: whatever the
+  // memory allows (a game, the message that there is none, or no window at all), the program
+  // never hangs, and the close box ends it.
+  void neverHangsUnderAnAddressSpaceLimit_data() {
+    QTest::addColumn<int>("stackKiB");
+    QTest::addColumn<QList<int>>("aboveBare");  // MiB above the bare window's least limit
+    QList<int> near;
+    for (int mb = 10; mb <= 150; mb += 10) near.append(mb);
+    QTest::newRow("8 MiB stack") << 8192 << near;
+    QTest::newRow("64 MiB stack") << 65536 << QList<int>{100, 200, 400};
+  }
+
+  void neverHangsUnderAnAddressSpaceLimit() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    QSKIP("a sanitizer's shadow memory needs the whole address space");
+#endif
+#ifndef TESSARY_HAVE_XCB
+    QSKIP("the close box's message needs libxcb here");
+#endif
+    // A test of its own (qt_xvfb_memory), run apart for its length.
+    if (qEnvironmentVariable("TESSARY_MEMORY_SWEEP") != "1") QSKIP("TESSARY_MEMORY_SWEEP is not 1");
+    QFETCH(int, stackKiB);
+    QFETCH(QList<int>, aboveBare);
+    const QString bare = qEnvironmentVariable("TESSARY_BARE_WINDOW");
+    if (bare.isEmpty()) QSKIP("TESSARY_BARE_WINDOW names no bare window program");
+    if (bareLeast_ == 0) bareLeast_ = BareWindowLeastLimit(bare);
+    QVERIFY2(bareLeast_ > 0, "the bare window does not start at 1 GiB");
+    int windows = 0;
+    for (const int above : aboveBare) {
+      const int limit = bareLeast_ + above;
+      Child game;
+      game.process.setProcessEnvironment(env_);
+      game.process.setProcessChannelMode(QProcess::ForwardedChannels);
+      game.process.start(
+          "/bin/sh",
+          {"-c",
+           QString("ulimit -s %1 && ulimit -v %2 && exec \"$0\"").arg(stackKiB).arg(limit * 1024),
+           binary_});
+      QVERIFY(game.process.waitForStarted(10000));
+      const QString window = FindGameWindow(game, 10000);
+      if (!window.isEmpty()) {
+        ++windows;
+        QThread::msleep(800);
+        Run(xdotool_, {"windowsize", window, "1600", "1200"});
+        QThread::msleep(2500);
+        SendClose(window);
+      }
+      const QByteArray where =
+          QString("at %1 MiB (%2 above a bare window), a stack limit of %3 KiB")
+              .arg(limit)
+              .arg(above)
+              .arg(stackKiB)
+              .toUtf8();
+      QVERIFY2(game.process.waitForFinished(10000), ("the game hung " + where).constData());
+      QVERIFY2(game.process.exitStatus() == QProcess::NormalExit,
+               ("the game crashed " + where).constData());
+      QVERIFY2(game.process.exitCode() == 0 || game.process.exitCode() == 1,
+               ("the game failed " + where).constData());
+    }
+    qInfo("a bare window starts at %d MiB; %d of %d limits showed the game's window", bareLeast_,
+          windows, static_cast<int>(aboveBare.size()));
+    QVERIFY2(windows * 2 >= aboveBare.size(), "too few limits let the game show its window");
   }
 
   // Shrunk to an inner height of 30 pixels, the real window shows 窗口太小！ in its prompt line
