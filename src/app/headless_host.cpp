@@ -58,7 +58,7 @@ void HeadlessHost::EndProgram(int exitCode) {
 }
 
 void HeadlessHost::SetInnerSize(int widthPx, int heightPx) {
-  dc_.Resize(NonNegative(widthPx), NonNegative(heightPx));
+  FramebufferResized(dc_.Resize(NonNegative(widthPx), NonNegative(heightPx)));
 }
 
 void HeadlessHost::Post(const WindowEvent& event) {

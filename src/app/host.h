@@ -67,6 +67,9 @@ class Host {
   virtual int InnerHeightTwips() const { return ToTwips(InnerHeightPixels()); }
   // Device pixels per pixel of 96 dpi: 1, or more on a high-density screen.
   virtual double DevicePixelRatio() const { return 1.0; }
+  // False when the framebuffer's memory for the window's size could not be had at the last
+  // resize: the framebuffer kept its old size, and no new game can be had at this one.
+  virtual bool FramebufferFitsWindow() const { return true; }
   // The width of the marks' pen in device pixels, by the one rule of every front end.
   int MarkPenWidth() const { return MarkPenWidthAt(DevicePixelRatio()); }
   virtual bool IsMinimized() const = 0;

@@ -87,6 +87,8 @@ class HostBase : public Host {
   // EndProgram was called or the window is closing: no more events reach the game.
   bool Ending() const { return ending_; }
 
+  bool FramebufferFitsWindow() const final { return framebufferFits_; }
+
  protected:
   // --- What the toolkit does. ---
   virtual void ShowActionItemEnabled(int /*index*/, bool /*enabled*/) {}
@@ -122,6 +124,8 @@ class HostBase : public Host {
   void Close();
   // From here on the game hears nothing; false when that was so already.
   bool BeginEnding();
+  // The framebuffer was resized to the window's size (had: its memory was had), or was not.
+  void FramebufferResized(bool had) { framebufferFits_ = had; }
 
   WindowEvents* Events() const { return events_; }
   PresentPacing pacing_;
@@ -130,6 +134,7 @@ class HostBase : public Host {
   WindowEvents* events_ = nullptr;
   std::optional<FormEvents> formEvents_;
   bool ending_ = false;
+  bool framebufferFits_ = true;
   bool resizeCheckPending_ = false;
   ResizeFilter resizeFilter_;
   // Hint and Clear wait for the first finished drawing; the game checks its style on loading.

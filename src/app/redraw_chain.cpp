@@ -93,7 +93,9 @@ bool frmTessary::LayoutStep(const CellShape& shape) {
       mHintShown = false;
     }
     mNewLayout = false;
-    if (!MakeNewGame(shape)) return NewGameFailed();
+    // A window whose framebuffer could not be had at its new size has no room for a new game:
+    // the game on hand is drawn again in the framebuffer there is.
+    if (!host_.FramebufferFitsWindow() || !MakeNewGame(shape)) return NewGameFailed();
   }
 
   if (mRedraw) {

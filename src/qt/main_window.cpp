@@ -401,7 +401,7 @@ void MainWindow::ApplySize(SizeChange change, bool minimized, const SettledSize&
   // resolution.
   if (change == SizeChange::kRedraw) {
     ratio_ = settled_.ratio;
-    dc_.Resize(size.widthPx, size.heightPx);
+    FramebufferResized(dc_.Resize(size.widthPx, size.heightPx));
     dc_.Clear();
     canvas_->SyncImage();
     return;
@@ -413,8 +413,13 @@ void MainWindow::ApplySize(SizeChange change, bool minimized, const SettledSize&
     // A new size brings a new game: the canvas starts cleared rather than with the old picture
     // in a corner (the game clears it too before it draws).
     if (size.widthPx != dc_.Width() || size.heightPx != dc_.Height()) {
-      dc_.Resize(size.widthPx, size.heightPx);
-      dc_.Clear();
+      // Without the memory the framebuffer keeps its size and picture: the game on hand is
+      // drawn again there, the rest of the canvas showing the background.
+      const bool had = dc_.Resize(size.widthPx, size.heightPx);
+      FramebufferResized(had);
+      if (had) dc_.Clear();
+    } else {
+      FramebufferResized(true);
     }
     canvas_->SyncImage();
   }

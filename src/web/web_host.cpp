@@ -213,7 +213,7 @@ void WebHost::CheckResize(int widthPx, int heightPx) {
 void WebHost::ApplySize(SizeChange /*change*/, bool minimized, const SettledSize& size) {
   if (minimized) return;
   ShowDrawn(true);  // what was drawn at the old size
-  dc_.Resize(size.widthPx, size.heightPx);
+  FramebufferResized(dc_.Resize(size.widthPx, size.heightPx));
   web_resize_canvas(size.widthPx, size.heightPx);
   dirtyX0_ = dirtyY0_ = 0;
   dirtyX1_ = size.widthPx;

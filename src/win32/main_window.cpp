@@ -453,7 +453,7 @@ bool MainWindow::MeasureSettled(bool& minimized, SettledSize& size) {
 }
 
 void MainWindow::ApplySize(SizeChange /*change*/, bool minimized, const SettledSize& size) {
-  if (!minimized) dc_.Resize(size.widthPx, size.heightPx);
+  if (!minimized) FramebufferResized(dc_.Resize(size.widthPx, size.heightPx));
 }
 
 // --- txtPrompt ---

@@ -116,7 +116,7 @@ class MinimalHost final : public HostBase {
     return true;
   }
   void ApplySize(SizeChange, bool minimized, const SettledSize& size) override {
-    if (!minimized) dc_.Resize(size.widthPx, size.heightPx);
+    if (!minimized) FramebufferResized(dc_.Resize(size.widthPx, size.heightPx));
     ++formResizes;
   }
 

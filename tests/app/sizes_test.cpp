@@ -126,8 +126,9 @@ TEST(HugeWindow, TheFramebufferIsHeldToItsLargestSide) {
   }
 }
 
-// A resize whose memory cannot be had keeps the framebuffer and the maze's layout, and the game
-// goes on in it.
+// A resize whose memory cannot be had keeps the framebuffer and the maze's layout: no new game
+// can be had at that size, which the player is told, and the game on hand goes on in it, drawn
+// again as it was.
 TEST(HugeWindow, AFailedAllocationKeepsThePreviousFramebufferAndLayout) {
   for (const bool hex : {false, true}) {
     SCOPED_TRACE(hex ? "hex" : "square");
@@ -137,22 +138,57 @@ TEST(HugeWindow, AFailedAllocationKeepsThePreviousFramebufferAndLayout) {
       game.host.PostStyleClick(kStyleHex);
       game.RunUntilIdle();
     }
+    game.Key(hex ? kKeyPageDown : kKeyDown);
+    game.host.PostPaint();  // the game on hand as a redraw shows it
+    game.RunUntilIdle();
     const int cols = game.form.mCols, rows = game.form.mRows;
+    const std::vector<gdi::Pixel> picture = Picture(game.host.Dc());
+    const ByteGrid grid = game.form.mGrid;
+    const ByteGrid trail = game.form.mTrail;
     game.host.Dc().FailAllocations(1);
     game.host.PostResize(4000, 3000);
     game.RunUntilIdle();
+    EXPECT_EQ(game.host.messages, std::vector<std::string>{kNoMemoryForNewGame});
+    EXPECT_FALSE(game.host.Ended());
     EXPECT_EQ(game.host.Dc().Width(), kSmallW);
     EXPECT_EQ(game.host.Dc().Height(), kSmallH);
     EXPECT_EQ(game.form.mCols, cols);
     EXPECT_EQ(game.form.mRows, rows);
+    EXPECT_EQ(game.form.mGrid, grid);
+    EXPECT_EQ(game.form.mTrail, trail);
+    EXPECT_EQ(Picture(game.host.Dc()), picture);
     EXPECT_EQ(game.host.PromptText(), hex ? kHexPrompt : kSquarePrompt);
+    EXPECT_TRUE(game.host.ActionItemEnabled(kActionHint));
     EXPECT_GAME_CONSISTENT(game);
+    // New at that size has no framebuffer for its game either.
+    game.host.PostActionClick(kActionNew);
+    game.RunUntilIdle();
+    EXPECT_EQ(game.host.messages.size(), 2u);
+    EXPECT_EQ(game.form.mGrid, grid);
+    EXPECT_EQ(Picture(game.host.Dc()), picture);
     // The next resize gets its memory.
     game.host.PostResize(kSmallW + 50, kSmallH + 50);
     game.RunUntilIdle();
     EXPECT_EQ(game.host.Dc().Width(), kSmallW + 50);
+    EXPECT_NE(game.form.mCols, cols);
+    EXPECT_EQ(game.host.messages.size(), 2u);
     EXPECT_GAME_CONSISTENT(game);
   }
+}
+
+// With no game yet, a first window whose framebuffer cannot be had ends the program after the
+// message, as a first game whose grids cannot be had does.
+TEST(HugeWindow, AFirstFramebufferThatCannotBeHadEndsTheProgram) {
+  HeadlessGame game;
+  game.host.SetInnerSize(kSmallW, kSmallH);
+  game.form.Form_Load();
+  game.host.Dc().FailAllocations(1);
+  game.host.PostResize(4000, 3000);
+  game.RunUntilIdle();
+  EXPECT_EQ(game.host.messages, std::vector<std::string>{kNoMemoryForNewGame});
+  EXPECT_TRUE(game.host.Ended());
+  EXPECT_EQ(game.host.ExitCode(), 1);
+  EXPECT_TRUE(game.form.mGrid.Empty());
 }
 
 }  // namespace

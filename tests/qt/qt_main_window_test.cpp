@@ -633,6 +633,45 @@ class MainWindowTest : public QObject {
     QVERIFY(Idle());
   }
 
+  // A resize whose framebuffer cannot be had: the message, then the game on hand drawn again
+  // in the framebuffer it has, the rest of the canvas cleared; the window keeps its new size.
+  void aFramebufferThatCannotBeHadKeepsTheGameWithTheMessage() {
+    QVERIFY(StartAndWait());
+    const tessary::ByteGrid grid = Game().mGrid;
+    const int oldW = window_->Dc().Width(), oldH = window_->Dc().Height();
+    QString text;
+    QTimer answer;  // OK on the box once it is open
+    connect(&answer, &QTimer::timeout, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      text = box->text();
+      box->button(QMessageBox::Ok)->click();
+    });
+    answer.start(20);
+    window_->Dc().FailAllocations(1);
+    const QSize bigger(window_->width() + 120, window_->height() + 60);
+    window_->resize(bigger);
+    QTRY_COMPARE_WITH_TIMEOUT(text, QString::fromUtf8("内存不足，无法开始新的一局。"), 10000);
+    answer.stop();
+    QVERIFY(WaitIdle());
+    QCOMPARE(window_->size(), bigger);
+    QVERIFY(Game().mGrid == grid);
+    QCOMPARE(window_->Dc().Width(), oldW);
+    QCOMPARE(window_->Dc().Height(), oldH);
+    QCOMPARE(window_->txtPrompt()->text(), kSquarePrompt);
+    const QImage shown = window_->CanvasWidget()->grab().toImage();
+    QCOMPARE(shown.width(), oldW + 120);
+    const gdi::COLORREF bg = window_->Dc().Background();
+    const QRgb background = qRgb(gdi::GetRValue(bg), gdi::GetGValue(bg), gdi::GetBValue(bg));
+    for (const QPoint p :
+         {QPoint(oldW + 60, 10), QPoint(oldW + 100, oldH + 30), QPoint(10, oldH + 50)}) {
+      QCOMPARE(shown.pixel(p) | 0xFF000000u, background);
+    }
+    for (const QPoint p : {QPoint(10, 10), QPoint(oldW / 2, oldH / 2)}) {
+      QCOMPARE(shown.pixel(p) | 0xFF000000u, window_->Dc().PixelAt(p.x(), p.y()));
+    }
+  }
+
   void aboutOpensModalAndClosesWithOk() {
     QVERIFY(StartAndWait());
     const std::string seed = Game().mSeedText;
