@@ -2,7 +2,9 @@
 #include "app/host_base.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
+#include <utility>
 
 namespace tessary {
 namespace {
@@ -29,6 +31,32 @@ bool MenuItemOn(const Items& items, int index) {
 }
 
 }  // namespace
+
+PresentPacing::PresentPacing()
+    : now_([] {
+        const std::chrono::duration<double, std::milli> since =
+            std::chrono::steady_clock::now().time_since_epoch();
+        return since.count();
+      }) {}
+
+bool PresentPacing::FramePassed() const {
+  const std::optional<double>& from = heldSince_ ? heldSince_ : last_;
+  if (!from) return true;
+  return now_() - *from >= frameMs_;
+}
+
+void PresentPacing::Cleared(bool drawing) {
+  if (drawing) {
+    heldSince_ = now_();
+  } else {
+    heldSince_.reset();
+  }
+}
+
+void PresentPacing::Presented() {
+  last_ = now_();
+  heldSince_.reset();
+}
 
 void HostBase::SetActionItemEnabled(int index, bool enabled) {
   if (SetMenuItem(actionEnabled_, index, enabled)) ShowActionItemEnabled(index, enabled);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <array>
-#include <chrono>
+#include <functional>
 #include <optional>
 
 #include "app/frm_tessary.h"
@@ -47,23 +47,31 @@ class FormEvents final : public WindowEvents {
   frmTessary& form_;
 };
 
-// A drawing under way shows its progress at most once per display frame.
+// A drawing under way shows its progress at most once per display frame. A drawing that begins
+// on a cleared window shows nothing before it has run for a frame: one that ends sooner shows
+// only its finished picture, and the old picture stays on the screen until then.
 class PresentPacing {
  public:
+  // Milliseconds on a clock that never goes back; tests give one of their own.
+  using Now = std::function<double()>;
+  PresentPacing();
+  void SetClock(Now now) { now_ = std::move(now); }
   void SetFrameMs(double ms) { frameMs_ = ms; }
-  // A frame's time has passed since the last present (or none was made yet).
-  bool FramePassed() const {
-    if (!last_) return true;
-    const std::chrono::duration<double, std::milli> since = Clock::now() - *last_;
-    return since.count() >= frameMs_;
-  }
+  // A frame's time has passed since the last present (or none was made yet), or, after the
+  // clear a drawing began with, since that clear.
+  bool FramePassed() const;
+  // The drawing area was cleared; `drawing`: a drawing goes on from here.
+  void Cleared(bool drawing);
+  // A drawing began on a cleared window and has not yet run for a frame.
+  bool Holding() const { return heldSince_.has_value() && !FramePassed(); }
   // The picture on the screen is new from now on.
-  void Presented() { last_ = Clock::now(); }
+  void Presented();
 
  private:
-  using Clock = std::chrono::steady_clock;
+  Now now_;
   double frameMs_ = 1000.0 / 60;
-  std::optional<Clock::time_point> last_;
+  std::optional<double> last_;
+  std::optional<double> heldSince_;
 };
 
 // The base of every front end's window. A front end adds what its toolkit needs: the window
@@ -76,7 +84,10 @@ class HostBase : public Host {
 
   // The game the window's events go to.
   void Attach(WindowEvents& events) { events_ = &events; }
-  void Attach(frmTessary& form) { events_ = &formEvents_.emplace(form); }
+  void Attach(frmTessary& form) {
+    events_ = &formEvents_.emplace(form);
+    form_ = &form;
+  }
 
   // --- Host: the menus' state is kept here; the toolkit's menus show it. ---
   void SetActionItemEnabled(int index, bool enabled) final;
@@ -127,12 +138,26 @@ class HostBase : public Host {
   // The framebuffer was resized to the window's size (had: its memory was had), or was not.
   void FramebufferResized(bool had) { framebufferFits_ = had; }
 
+  // --- Presents: when what the game drew goes to the screen. ---
+  // A drawing of the game is under way.
+  bool Drawing() const { return form_ != nullptr && form_->mRunning; }
+  // The game cleared its drawing area (ClearWindow). A clear that a drawing follows waits for
+  // that drawing (see PresentPacing); one that no drawing follows (minimised, too small, a
+  // drawing stopped) is shown at once.
+  void WindowCleared() { pacing_.Cleared(Drawing()); }
+  // Whether what the game has drawn is to be shown now: at once while no drawing runs, during
+  // one at most once per frame, and not before a drawing on a cleared window has run a frame.
+  bool PresentDue() const { return !Drawing() || pacing_.FramePassed(); }
+  // A drawing on a cleared window has not yet run a frame: the screen keeps what it shows.
+  bool PresentHeld() const { return Drawing() && pacing_.Holding(); }
+
   WindowEvents* Events() const { return events_; }
   PresentPacing pacing_;
 
  private:
   WindowEvents* events_ = nullptr;
   std::optional<FormEvents> formEvents_;
+  const frmTessary* form_ = nullptr;  // the game, when attached as itself
   bool ending_ = false;
   bool framebufferFits_ = true;
   bool resizeCheckPending_ = false;

@@ -211,6 +211,7 @@ void MainWindow::SetCaption(const std::string& caption) {
 
 void MainWindow::ClearWindow() {
   dc_.Clear();
+  WindowCleared();
   Present();
 }
 
@@ -237,9 +238,10 @@ bool MainWindow::Exposed() const {
 }
 
 void MainWindow::Present() {
-  // A drawing under way shows its progress once per frame; its end, and anything drawn while
-  // no drawing runs (a walk, a hint, a cleared window), is shown at once.
-  if (game_->mRunning && !pacing_.FramePassed()) return;
+  // A drawing under way shows its progress once per frame, and nothing before it has run for a
+  // frame on the window it cleared; its end, and anything drawn while no drawing runs (a walk,
+  // a hint, a window cleared for good), is shown at once.
+  if (!PresentDue()) return;
   const std::vector<gdi::BOX> boxes = dc_.TakeDirtyBoxes();
   if (boxes.empty()) return;
   canvas_->SyncImage();

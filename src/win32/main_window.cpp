@@ -379,7 +379,9 @@ void MainWindow::SetCaption(const std::string& caption) {
 
 void MainWindow::ClearWindow() {
   dc_.Clear();
-  ShowDrawn(false);
+  // A drawing that follows shows the cleared window only once it has run for a frame.
+  WindowCleared();
+  if (!PresentHeld()) ShowDrawn(false);
 }
 
 void MainWindow::Refresh() { ToGame(&WindowEvents::Form_Paint); }

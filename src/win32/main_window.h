@@ -79,7 +79,9 @@ class MainWindow final : public HostBase {
   // --- The host base's toolkit parts ---
   void ShowActionItemEnabled(int index, bool enabled) override;
   void ShowStyleItemChecked(int index, bool checked) override;
-  void HandlerReturned() override { ShowDrawn(false); }
+  void HandlerReturned() override {
+    if (!PresentHeld()) ShowDrawn(false);
+  }
   // Resizes and window-state changes reach Form_Resize once the window has settled its new
   // size and state.
   bool PostResizeCheck() override;

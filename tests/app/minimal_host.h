@@ -64,6 +64,14 @@ class MinimalHost final : public HostBase {
   }
 
   frmTessary& Game() { return game_; }
+  // The presents' clock from here on: each reading is `stepMs` milliseconds after the last one
+  // (0: time stands still), starting from a day's worth so that any first present is due.
+  void TickPresentClock(double stepMs) {
+    pacing_.SetClock([this, stepMs] { return presentMs += stepMs; });
+  }
+  double presentMs = 86400000.0;
+  bool keepPictures = false;  // every present's picture goes to `pictures`
+  std::vector<std::vector<gdi::Pixel>> pictures;
   int presents = 0;     // pictures sent to the screen
   int formResizes = 0;  // sizes the game heard of
   int checks = 0;       // settled sizes looked at
@@ -78,10 +86,14 @@ class MinimalHost final : public HostBase {
   int InnerHeightPixels() const override { return dc_.Height(); }
   bool IsMinimized() const override { return minimized_; }
   void SetCaption(const std::string& text) override { caption = text; }
-  void ClearWindow() override { dc_.Clear(); }
+  void ClearWindow() override {
+    dc_.Clear();
+    WindowCleared();
+    if (PresentDue()) Present();
+  }
   void Refresh() override { ToGame(&WindowEvents::Form_Paint); }
   void DoEvents() override {
-    if (pacing_.FramePassed()) Present();
+    if (PresentDue()) Present();
     Run();
   }
   gdi::DeviceContext& Dc() override { return dc_; }
@@ -104,7 +116,9 @@ class MinimalHost final : public HostBase {
 
  private:
   // --- The host base's toolkit parts ---
-  void HandlerReturned() override { Present(); }
+  void HandlerReturned() override {
+    if (PresentDue()) Present();
+  }
   bool PostResizeCheck() override {
     Post([this] { ResizeCheckArrived(); });
     return true;
@@ -125,6 +139,11 @@ class MinimalHost final : public HostBase {
     int x = 0, y = 0, w = 0, h = 0;
     if (!dc_.TakeDirtyRect(x, y, w, h) || w <= 0 || h <= 0) return;
     ++presents;
+    if (keepPictures) {
+      pictures.emplace_back(dc_.Pixels(),
+                            dc_.Pixels() + static_cast<std::size_t>(dc_.Width()) *
+                                               static_cast<std::size_t>(dc_.Height()));
+    }
     pacing_.Presented();
   }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "about/frm_about.h"
@@ -88,6 +89,46 @@ TEST(MinimalHost, PlaysAGameOnTheHostBaseAsTheHeadlessHostDoes) {
   host.CloseWindow();
   host.Run();
   EXPECT_EQ(host.presents, presents);
+}
+
+// A redraw after a long idle pause puts no cleared window on the screen: one that ends within a
+// frame shows only its finished picture; a longer one shows its progress once it has run for a
+// frame. A clear that no drawing follows is shown at once.
+TEST(MinimalHost, ARedrawShowsNoClearedWindowBeforeItHasRunAFrame) {
+  struct Case {
+    const char* name;
+    double msPerReading;  // how far the presents' clock moves at each reading
+  };
+  for (const Case& c : {Case{"within a frame", 0.0}, Case{"over many frames", 4.0}}) {
+    SCOPED_TRACE(c.name);
+    MinimalHost host;
+    host.Start(548, 325);
+    const std::vector<gdi::Pixel> finished = Picture(host.Dc());
+    const gdi::Pixel background = gdi::ToPixel(host.Dc().Background());
+    auto blank = [background](const std::vector<gdi::Pixel>& picture) {
+      return std::all_of(picture.begin(), picture.end(),
+                         [background](gdi::Pixel p) { return p == background; });
+    };
+    host.TickPresentClock(c.msPerReading);
+    host.keepPictures = true;
+    host.presentMs += 60000;  // a minute since the last present
+    host.Choose(kActionClear);
+    host.Run();
+    ASSERT_FALSE(host.pictures.empty());
+    EXPECT_FALSE(blank(host.pictures.front()));
+    EXPECT_EQ(host.pictures.back(), finished);
+    if (c.msPerReading == 0.0) {
+      EXPECT_EQ(host.pictures.size(), 1u);
+    } else {
+      EXPECT_GT(host.pictures.size(), 1u);
+    }
+
+    host.pictures.clear();
+    host.Minimize(true);
+    host.Run();
+    ASSERT_EQ(host.pictures.size(), 1u);
+    EXPECT_TRUE(blank(host.pictures.front()));
+  }
 }
 
 }  // namespace

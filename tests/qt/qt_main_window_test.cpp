@@ -514,6 +514,22 @@ class MainWindowTest : public QObject {
     QVERIFY(window_->Presents().presents > 10);
   }
 
+  // After an idle pause longer than a frame, a redraw that ends within the frame puts only its
+  // finished picture on the screen, not the cleared window it began with.
+  void aShortRedrawShowsOnlyItsFinishedPicture() {
+    QVERIFY(StartAndWait());
+    window_->SetPresentInterval(2000);  // a frame far longer than the drawing
+    QTest::qWait(2100);
+    window_->ResetPresents();
+    window_->ActionItem(tessary::kActionClear)->trigger();
+    QVERIFY(Idle());
+    QCOMPARE(window_->Presents().presents, 1);
+    const QImage shown = window_->CanvasWidget()->grab().toImage();
+    for (const QPoint p : {QPoint(10, 10), QPoint(270, 160), QPoint(500, 290)}) {
+      QCOMPARE(shown.pixel(p) | 0xFF000000u, window_->Dc().PixelAt(p.x(), p.y()));
+    }
+  }
+
   void minimizeAndRestoreKeepTheMaze() {
     QVERIFY(StartAndWait());
     const int green = CountPixels(window_->Dc(), kGreen);
