@@ -286,6 +286,9 @@ std::string MainWindow::DecimalSeparator() const { return QLocale().decimalPoint
 
 void MainWindow::SetPromptText(const std::string& text) {
   txtPrompt_->setText(QString::fromStdString(text));
+  // setText leaves the cursor at the end, and a line too narrow for the text scrolls to it: the
+  // prompt is read from its beginning.
+  txtPrompt_->setCursorPosition(0);
 }
 
 std::string MainWindow::PromptText() const { return txtPrompt_->text().toStdString(); }

@@ -530,6 +530,31 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // In a window narrower than the hexagonal prompt the line shows the prompt's beginning: its
+  // left end looks as the first character alone does there.
+  void aLongPromptShowsItsBeginning() {
+    QVERIFY(StartAndWait());
+    window_->StyleItem(tessary::kStyleHex)->trigger();
+    QVERIFY(WaitIdle());
+    window_->resize(300, window_->height());
+    QTRY_COMPARE(window_->txtPrompt()->width(), 300);
+    QVERIFY(WaitIdle());
+    QLineEdit* prompt = window_->txtPrompt();
+    const QString text = prompt->text();
+    QVERIFY(text.startsWith(QString::fromUtf8("使用Home")));
+    QVERIFY(prompt->fontMetrics().horizontalAdvance(text) > prompt->width());
+    const QImage shown = prompt->grab().toImage();
+    window_->SetPromptText(text.left(1).toStdString());
+    const QImage first = prompt->grab().toImage();
+    window_->SetPromptText(text.toStdString());
+    const int end = 2 + prompt->fontMetrics().horizontalAdvance(text.left(1)) + 2;
+    QVERIFY(shown.copy(0, 0, end, shown.height()) == first.copy(0, 0, end, first.height()));
+    // A line that was scrolled shows the start again when its text changes.
+    prompt->end(false);
+    window_->SetPromptText(text.toStdString());
+    QVERIFY(prompt->grab().toImage() == shown);
+  }
+
   void minimizeAndRestoreKeepTheMaze() {
     QVERIFY(StartAndWait());
     const int green = CountPixels(window_->Dc(), kGreen);
