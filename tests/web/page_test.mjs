@@ -187,6 +187,14 @@ try {
   check(await page.$eval('[data-style="0"]', (e) => e.classList.contains('checked')) &&
         !(await page.$eval('[data-style="1"]', (e) => e.classList.contains('checked'))),
         'the style items show the check the game set');
+  // A prompt longer than a window 300 pixels wide shows its beginning.
+  await setStage(300, HEIGHT);
+  await drawn();
+  const narrow = await page.$eval('#txtPrompt', (e) =>
+    [e.value.startsWith('使用Home'), e.scrollWidth > e.clientWidth, e.scrollLeft]);
+  check(narrow[0] && narrow[1] && narrow[2] === 0, `a long prompt at 300 pixels shows its beginning (${narrow})`);
+  await setStage(WIDTH, HEIGHT);
+  await drawn();
   await page.click('.menu[data-access="s"] > .title');
   await page.click('[data-style="1"]');
   await drawn();
