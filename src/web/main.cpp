@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "maze/maze.h"
 #include "platform/clock.h"
 #include "web/page_options.h"
 #include "web/web_host.h"
@@ -51,6 +52,11 @@ EMSCRIPTEN_KEEPALIVE void tessary_run_events() {
 
 EMSCRIPTEN_KEEPALIVE int tessary_key(int keyCode, int shift) {
   return host && host->KeyNow(keyCode, shift) ? 1 : 0;
+}
+
+// For the tests: how many seed-search candidates the page's own thread has examined.
+EMSCRIPTEN_KEEPALIVE double tessary_candidates_here() {
+  return static_cast<double>(tessary::CandidatesExaminedHere());
 }
 
 // The page is hidden for good or reloaded (pagehide): 1 when the game is now closing.

@@ -1,0 +1,110 @@
+// The seed search on workers: started when the page loads and kept for its life, each with
+// the maze search of its own. A search hands every worker the job and its share of the
+// candidates (chunk k goes to worker k modulo their number), with the time budget's end on the
+// clock they all share; the game chooses among their bests. Only messages go between them, so
+// the page needs no cross-origin isolation. Where no worker starts, or one fails in a search,
+// the answer is null and the game searches on the page's own thread.
+"use strict";
+(function () {
+  const MAX_WORKERS = 64;        // the native game's own limit on the search's threads
+  const START_TIMEOUT_MS = 10000;  // a worker not started by then is given up
+
+  // `workers=N` (1 to 64) in the address fixes their number; otherwise one for each core.
+  function workerCount() {
+    const all = new URLSearchParams(location.search).getAll("workers");
+    if (all.length) {
+      const text = all[all.length - 1];
+      if (/^[0-9]{1,2}$/.test(text) && +text >= 1 && +text <= MAX_WORKERS) return +text;
+      console.warn("query workers=" + text.slice(0, 32) +
+                   " refused: workers is a whole number from 1 to " + MAX_WORKERS);
+    }
+    const cores = Math.floor(navigator.hardwareConcurrency) || 1;
+    return Math.min(MAX_WORKERS, Math.max(1, cores));
+  }
+
+  const search = {
+    workers: [],      // { worker, state: "starting" | "ready" | "failed" }
+    ready: null,      // settles once every worker has started or failed
+    current: null,    // the search under way
+    nextId: 1,
+    stopped: false,
+    searches: 0,      // for the tests: searches done on workers
+    lastWorkers: 0,   // and on how many the last one ran
+
+    // The bests of the workers for job { hex, cols, rows, seedText, candidates, budget }: an
+    // array, or null when the workers cannot search, or "dropped" when the page is going away.
+    async run(job) {
+      if (this.stopped) return "dropped";
+      await this.ready;
+      if (this.stopped) return "dropped";
+      const live = this.workers.filter((w) => w.state === "ready");
+      if (!live.length) return null;
+      const id = this.nextId++;
+      const deadlineMs = performance.timeOrigin + performance.now() + job.budget * 1000;
+      return new Promise((resolve) => {
+        this.current = { id, members: new Set(live), answers: [], resolve };
+        live.forEach((w, k) => w.worker.postMessage({
+          id, hex: job.hex, cols: job.cols, rows: job.rows, seedText: job.seedText,
+          candidates: job.candidates, offset: k, stride: live.length, deadlineMs }));
+      });
+    },
+    // The page is going away: the workers end, and a search under way is dropped.
+    stop() {
+      this.stopped = true;
+      for (const w of this.workers) { w.state = "failed"; w.worker.terminate(); }
+      this.end("dropped");
+    },
+    end(answer) {
+      const current = this.current;
+      this.current = null;
+      if (current) current.resolve(answer);
+    },
+    answer(w, m) {
+      if (m.ready) { if (w.state === "starting") w.state = "ready"; this.settle(); return; }
+      const current = this.current;
+      if (m.failed) { this.fail(w); return; }
+      if (!current || m.id !== current.id || !current.members.has(w)) return;  // too late
+      current.members.delete(w);
+      current.answers.push(m);
+      if (current.members.size === 0) {
+        this.searches++;
+        this.lastWorkers = current.answers.length;
+        this.end(current.answers);
+      }
+    },
+    fail(w) {
+      if (w.state === "failed") return;
+      w.state = "failed";
+      w.worker.terminate();
+      this.settle();
+      // A search it had a share of is done on the page's own thread instead.
+      if (this.current && this.current.members.has(w)) this.end(null);
+    },
+    settle() {
+      if (this.workers.every((w) => w.state !== "starting") && this.onSettled) this.onSettled();
+    },
+  };
+
+  search.ready = new Promise((resolve) => {
+    search.onSettled = () => { search.onSettled = null; resolve(); };
+  });
+  if (typeof Worker !== "function" || location.protocol === "file:") {
+    search.settle();
+  } else {
+    for (let k = workerCount(); k > 0; k--) {
+      const w = { worker: null, state: "starting" };
+      try {
+        w.worker = new Worker("search-worker.js");
+      } catch (e) {
+        continue;
+      }
+      w.worker.onmessage = (e) => search.answer(w, e.data);
+      w.worker.onerror = (e) => { e.preventDefault(); search.fail(w); };
+      search.workers.push(w);
+    }
+    search.settle();
+    setTimeout(() => search.workers.forEach((w) => { if (w.state === "starting") search.fail(w); }),
+               START_TIMEOUT_MS);
+  }
+  window.tessarySearch = search;
+})();
