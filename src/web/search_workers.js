@@ -30,6 +30,7 @@
     stopped: false,
     searches: 0,      // for the tests: searches done on workers
     lastWorkers: 0,   // and on how many the last one ran
+    dropped: 0,       // and searches dropped because the page went away
 
     // The bests of the workers for job { hex, cols, rows, seedText, candidates, budget }: an
     // array, or null when the workers cannot search, or "dropped" when the page is going away.
@@ -52,6 +53,7 @@
     stop() {
       this.stopped = true;
       for (const w of this.workers) { w.state = "failed"; w.worker.terminate(); }
+      if (this.current) this.dropped++;
       this.end("dropped");
     },
     end(answer) {
