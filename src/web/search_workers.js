@@ -29,12 +29,16 @@
     nextId: 1,
     stopped: false,
     searches: 0,      // for the tests: searches done on workers
-    lastWorkers: 0,   // and on how many the last one ran
+    lastWorkers: 0,   // and on how many the last one ran,
+    lastExamined: 0,  // examining how many candidates
     dropped: 0,       // and searches dropped because the page went away
+    readyMs: NaN,     // when the workers had all started, on the page's clock
+    askedMs: NaN,     // when the first search was asked for
 
     // The bests of the workers for job { hex, cols, rows, seedText, candidates, budget }: an
     // array, or null when the workers cannot search, or "dropped" when the page is going away.
     async run(job) {
+      if (!(this.askedMs >= 0)) this.askedMs = performance.now();
       if (this.stopped) return "dropped";
       await this.ready;
       if (this.stopped) return "dropped";
@@ -71,6 +75,7 @@
       if (current.members.size === 0) {
         this.searches++;
         this.lastWorkers = current.answers.length;
+        this.lastExamined = current.answers.reduce((n, a) => n + a.examined, 0);
         this.end(current.answers);
       }
     },
@@ -88,25 +93,52 @@
   };
 
   search.ready = new Promise((resolve) => {
-    search.onSettled = () => { search.onSettled = null; resolve(); };
+    search.onSettled = () => { search.onSettled = null; search.readyMs = performance.now(); resolve(); };
   });
-  if (typeof Worker !== "function" || location.protocol === "file:") {
-    search.settle();
-  } else {
+  // The workers' script (the maze search's and search-worker.js, in one) and module are fetched
+  // and compiled once, here, and every worker is made from them: none of them loads anything,
+  // which would hold the page's own files up behind the browser's few connections to a server.
+  const text = (name) => fetch(name).then((r) => {
+    if (!r.ok) throw new Error(name + ": " + r.status);
+    return r.text();
+  });
+  function compile(name) {
+    const bytes = () => fetch(name).then((r) => {
+      if (!r.ok) throw new Error(name + ": " + r.status);
+      return r.arrayBuffer();
+    }).then((b) => WebAssembly.compile(b));
+    // Streaming needs the server to say application/wasm.
+    return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(name)).catch(bytes)
+                                        : bytes();
+  }
+  function startWorkers(url, wasm) {
     for (let k = workerCount(); k > 0; k--) {
       const w = { worker: null, state: "starting" };
       try {
-        w.worker = new Worker("search-worker.js");
+        w.worker = new Worker(url);
       } catch (e) {
         continue;
       }
       w.worker.onmessage = (e) => search.answer(w, e.data);
       w.worker.onerror = (e) => { e.preventDefault(); search.fail(w); };
+      w.worker.postMessage({ wasm });
       search.workers.push(w);
     }
     search.settle();
     setTimeout(() => search.workers.forEach((w) => { if (w.state === "starting") search.fail(w); }),
                START_TIMEOUT_MS);
+  }
+  if (typeof Worker !== "function" || typeof WebAssembly !== "object" ||
+      location.protocol === "file:") {
+    search.settle();
+  } else {
+    Promise.all([text("tessary-search.js"), text("search-worker.js"), compile("tessary-search.wasm")])
+      .then(([glue, worker, wasm]) => {
+        if (search.stopped) throw new Error("the page went away");
+        const url = URL.createObjectURL(new Blob([glue, "\n", worker], { type: "text/javascript" }));
+        startWorkers(url, wasm);
+      })
+      .catch(() => search.settle());  // no workers: the page searches by itself
   }
   window.tessarySearch = search;
 })();
