@@ -45,10 +45,9 @@ extern "C" {
 // `candidates` of them, or (candidates 0) until deadlineMs on the shared clock. Returns the
 // 1 and keeps the best for tessary_search_best, or 0 when the grid is no maze's or the share is
 // none of the search's.
-EMSCRIPTEN_KEEPALIVE int tessary_search_share(int hex, int cols, int rows,
-                                                        const char* seedText, double candidates,
-                                                        int offset, int stride,
-                                                        double deadlineMs) {
+EMSCRIPTEN_KEEPALIVE int tessary_search_share(int hex, int cols, int rows, const char* seedText,
+                                              double candidates, int offset, int stride,
+                                              double deadlineMs) {
   if (stride < 1 || stride > tessary::kMaxSearchThreads || offset < 0 || offset >= stride) {
     return 0;
   }

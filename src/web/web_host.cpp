@@ -78,6 +78,8 @@ EM_ASYNC_JS(void, web_wait, (), { await Module.page.nextEvent(); });
 // the browser goes on meanwhile; no event is delivered. Writes each worker's best as four
 // numbers (contacts, route length, index, candidates examined) and returns how many workers
 // answered; 0 when none can search, -1 when the page went away first.
+// (clang-format would split the script's === and !==.)
+// clang-format off
 EM_ASYNC_JS(int, web_search,
             (int hex, int cols, int rows, const char* seedText, double candidates, double budget,
              double* bests, int capacity),
@@ -104,6 +106,7 @@ EM_ASYNC_JS(int, web_search,
               }
               return n;
             });
+// clang-format on
 
 constexpr int kPromptControl = 0;
 constexpr int kTiltControl = 1;
@@ -321,9 +324,9 @@ bool ReadCount(double value, long long low, long long& out) {
 std::optional<CandidateBest> WebHost::Run(const SearchJob& job) {
   if (Ending()) return CandidateBest{};  // the page is going away: no search
   double bests[4 * kMaxSearchThreads];
-  const int answered = web_search(job.hex ? 1 : 0, job.cols, job.rows, job.seedText->c_str(),
-                                  static_cast<double>(job.candidates), job.budgetSeconds, bests,
-                                  kMaxSearchThreads);
+  const int answered =
+      web_search(job.hex ? 1 : 0, job.cols, job.rows, job.seedText->c_str(),
+                 static_cast<double>(job.candidates), job.budgetSeconds, bests, kMaxSearchThreads);
   // Form_Unload came during the search: what the workers found is dropped.
   if (answered < 0 || Ending()) return CandidateBest{};
   if (answered == 0) return std::nullopt;  // no worker: the search runs here
