@@ -677,23 +677,29 @@ try {
 
 try {
   // While the workers search the browser goes on: display frames come, a menu opens, and the
-  // page's own thread carves no candidate; the events queued meanwhile come after the search.
+  // page's own thread carves no candidate; a key pressed meanwhile waits in the queue and
+  // reaches the game after the search (it goes on to the tilt bar, which redraws at 50).
   const p = await openPage({ width: 1920, height: 1120 }, `?timer=${TIMER}&candidates=20000&workers=2`, false);
   await stageOn(p, 1920, 1080);
-  const square = rendered('square-20000', ['--style', 'square', '--size', '1920x1080', '--tilt', '45'], 20000);
+  const square = rendered('square-20000', ['--style', 'square', '--size', '1920x1080', '--tilt', '50'], 20000);
   const before = await hereOn(p);
   const during = await p.evaluate(() => new Promise((resolve) => {
-    const seen = { frames: 0, menuOpen: false, searching: false };
+    const seen = { frames: 0, menuOpen: false, searching: false, queued: -1 };
     const frame = () => {
       if (tessarySearch.current === null && seen.frames > 0) { resolve(seen); return; }
       seen.frames++;
-      if (seen.frames === 3) {
+      if (seen.frames === 2) {
+        const tilt = document.getElementById('vsrTilt');
+        tilt.focus();
+        tilt.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowDown', code: 'ArrowDown', bubbles: true }));
+      } else if (seen.frames === 3) {
         // The Help menu opened in the middle: it is open before the search's result.
         const help = document.querySelector('.menu[data-access="h"] > .title');
         help.dispatchEvent(new PointerEvent('pointerdown', { button: 0, bubbles: true }));
       } else if (seen.frames === 5) {
         seen.menuOpen = getComputedStyle(document.querySelector('.menu[data-access="h"] > .items')).display === 'block';
         seen.searching = tessarySearch.current !== null;
+        seen.queued = tessaryPage.queue.length;
         document.dispatchEvent(new PointerEvent('pointerdown', { button: 0, bubbles: true }));
       }
       requestAnimationFrame(frame);
@@ -707,10 +713,42 @@ try {
         `during a search of 20,000 candidates on 79 x 44 display frames come (${during.frames}) and a ` +
         `menu opened meanwhile is open before the result (${during.menuOpen}, still searching ${during.searching})`);
   check(here === 0, `the page's own thread carves none of the candidates (${here})`);
-  check((await canvasRgbOf(p)).equals(square), 'the maze of that search is tessary-render\'s');
+  const tilted = await p.$eval('#vsrTilt', (e) => e.getAttribute('aria-valuenow'));
+  check(during.queued === 1 && tilted === '50' && (await canvasRgbOf(p)).equals(square),
+        `a key during the search waits in the queue (${during.queued}) and after it tilts the maze of ` +
+        `that search to ${tilted}, tessary-render's picture`);
   await p.close();
 } catch (error) {
   check(false, `the search beside the browser ran to its end: ${error.stack || error}`);
+}
+
+try {
+  // A worker that fails during a search: the page's own thread does the search instead and
+  // chooses the same; the next search goes to the workers left.
+  const p = await openPage({ width: 1920, height: 1120 }, `?timer=${TIMER}&candidates=${SEARCHED}&workers=4`, false);
+  await stageOn(p, 1920, 1080);
+  const square = rendered(`square-1920`, ['--style', 'square', '--size', '1920x1080', '--tilt', '45'], SEARCHED);
+  const before = await hereOn(p);
+  await p.evaluate(() => {
+    document.querySelector('[data-action="0"]').click();
+    const failing = () => {
+      if (tessarySearch.current === null) { setTimeout(failing, 0); return; }
+      tessarySearch.workers[1].worker.dispatchEvent(new Event('error', { cancelable: true }));
+    };
+    failing();
+  });
+  await drawnOn(p, 60000);
+  const here = await hereOn(p) - before;
+  const same = (await canvasRgbOf(p)).equals(square);
+  await p.evaluate(() => document.querySelector('[data-action="0"]').click());
+  await drawnOn(p, 60000);
+  const next = await p.evaluate(() => tessarySearch.lastWorkers);
+  check(here === SEARCHED && same && next === 3 && (await canvasRgbOf(p)).equals(square),
+        `a worker failing in a search leaves it to the page's thread (${here} candidates there), with ` +
+        `tessary-render's maze (${same}), and the next search to the other ${next}`);
+  await p.close();
+} catch (error) {
+  check(false, `the failing worker check ran to its end: ${error.stack || error}`);
 }
 
 try {
