@@ -10,8 +10,8 @@
 namespace tessary::web {
 
 // tessary-render's bound for --timer. The candidate count is bounded lower than
-// tessary-render's 1,000,000, on purpose: a page cannot show anything while the search runs,
-// and 20,000 candidates of a full-HD maze take about 1.5 s in a browser.
+// tessary-render's 1,000,000, on purpose: 20,000 candidates of a full-HD maze take about 1.5 s
+// in a browser on one core, which a page without workers searches on.
 inline constexpr double kMaxTimerSeconds = kSecondsPerDay;  // not included
 inline constexpr long long kMaxPageCandidates = 20000;
 // The page hands over at most this many characters of each value (and one more, so that a
