@@ -27,6 +27,9 @@ CandidateBest ExamineCandidateShare(const MazeShape& shape, CandidateCarver& car
   const Deadline deadline{share.clock, share.deadline};
   const CandidateCarver::Abandon abandon{
       [](const void* d) { return static_cast<const Deadline*>(d)->Past(); }, &deadline};
+  // The deadline is read before each chunk (a quarter of a millisecond of carving) and while a
+  // candidate is carved, as on the search's worker threads, and after the first candidate, as
+  // the search's own thread does.
   for (long long from = share.offset * chunk; from < share.end; from += stride * chunk) {
     const long long to = std::min(share.end, from + chunk);
     SeedDigits digits = CandidateDigits(first, from);
@@ -35,7 +38,7 @@ CandidateBest ExamineCandidateShare(const MazeShape& shape, CandidateCarver& car
       int contactCount = 0;
       if (!timed || i == 0) {
         carver.CarveAndScore(digits, pathLength, contactCount);
-      } else if (deadline.Past() ||
+      } else if (((i == from || i == 1) && deadline.Past()) ||
                  !carver.CarveAndScore(digits, pathLength, contactCount, abandon)) {
         return best;
       }
