@@ -38,6 +38,9 @@
     // The bests of the workers for job { hex, cols, rows, seedText, candidates, budget }: an
     // array, or null when the workers cannot search, or "dropped" when the page is going away.
     async run(job) {
+      // The budget runs from now: the first search, which waits for the workers to start,
+      // ends when it would have without them.
+      const deadlineMs = performance.timeOrigin + performance.now() + job.budget * 1000;
       if (!(this.askedMs >= 0)) this.askedMs = performance.now();
       if (this.stopped) return "dropped";
       await this.ready;
@@ -45,7 +48,6 @@
       const live = this.workers.filter((w) => w.state === "ready");
       if (!live.length) return null;
       const id = this.nextId++;
-      const deadlineMs = performance.timeOrigin + performance.now() + job.budget * 1000;
       return new Promise((resolve) => {
         this.current = { id, members: new Set(live), answers: [], resolve };
         live.forEach((w, k) => w.worker.postMessage({
