@@ -1,23 +1,17 @@
-// The seed search on workers: started when the page loads and kept for its life, each with
-// the maze search of its own. A search hands every worker the job and its share of the
-// candidates (chunk k goes to worker k modulo their number), with the time budget's end on the
-// clock they all share; the game chooses among their bests. Only messages go between them, so
-// the page needs no cross-origin isolation. Where no worker starts, or one fails in a search,
-// the answer is null and the game searches on the page's own thread.
+// The seed search on workers, kept for the page's life: their script and module are fetched
+// and compiled as soon as the page loads, and the game starts them (start) once it has read
+// the address's `workers`. A search hands every worker the job and its share of the candidates
+// (chunk k goes to worker k modulo their number), with the time budget's end on the clock
+// they all share; the game chooses among their bests. Only messages go between them, so the
+// page needs no cross-origin isolation. Where no worker starts, or one fails in a search, the
+// answer is null and the game searches on the page's own thread.
 "use strict";
 (function () {
   const MAX_WORKERS = 64;        // the native game's own limit on the search's threads
   const START_TIMEOUT_MS = 10000;  // a worker not started by then is given up
 
-  // `workers=N` (1 to 64) in the address fixes their number; otherwise one for each core.
-  function workerCount() {
-    const all = new URLSearchParams(location.search).getAll("workers");
-    if (all.length) {
-      const text = all[all.length - 1];
-      if (/^[0-9]{1,2}$/.test(text) && +text >= 1 && +text <= MAX_WORKERS) return +text;
-      console.warn("query workers=" + text.slice(0, 32) +
-                   " refused: workers is a whole number from 1 to " + MAX_WORKERS);
-    }
+  // One for each core, unless the game says how many.
+  function coreCount() {
     const cores = Math.floor(navigator.hardwareConcurrency) || 1;
     return Math.min(MAX_WORKERS, Math.max(1, cores));
   }
@@ -32,6 +26,8 @@
     lastWorkers: 0,   // and on how many the last one ran,
     lastExamined: 0,  // examining how many candidates
     dropped: 0,       // and searches dropped because the page went away
+    asked: false,     // whether start was called
+    launched: false,  // whether the workers have been made (or cannot be)
     readyMs: NaN,     // when the workers had all started, on the page's clock
     askedMs: NaN,     // when the first search was asked for
 
@@ -42,6 +38,7 @@
       // ends when it would have without them.
       const deadlineMs = performance.timeOrigin + performance.now() + job.budget * 1000;
       if (!(this.askedMs >= 0)) this.askedMs = performance.now();
+      this.start(0);  // if the game has not yet
       if (this.stopped) return "dropped";
       await this.ready;
       if (this.stopped) return "dropped";
@@ -55,12 +52,23 @@
           candidates: job.candidates, offset: k, stride: live.length, deadlineMs }));
       });
     },
+    // Starts `count` workers (1 to 64; otherwise one for each core), once.
+    start(count) {
+      if (this.asked) return;
+      this.asked = true;
+      const n = count >= 1 && count <= MAX_WORKERS ? Math.floor(count) : coreCount();
+      files.then(({ url, wasm }) => {
+        if (!this.stopped) startWorkers(n, url, wasm);
+      }).catch(() => {}).then(() => { this.launched = true; this.settle(); });
+    },
     // The page is going away: the workers end, and a search under way is dropped.
     stop() {
       this.stopped = true;
       for (const w of this.workers) { w.state = "failed"; w.worker.terminate(); }
       if (this.current) this.dropped++;
       this.end("dropped");
+      this.launched = true;
+      this.settle();  // a search waiting for the workers' start is dropped too
     },
     end(answer) {
       const current = this.current;
@@ -90,7 +98,9 @@
       if (this.current && this.current.members.has(w)) this.end(null);
     },
     settle() {
-      if (this.workers.every((w) => w.state !== "starting") && this.onSettled) this.onSettled();
+      if (this.launched && this.workers.every((w) => w.state !== "starting") && this.onSettled) {
+        this.onSettled();
+      }
     },
   };
 
@@ -113,8 +123,8 @@
     return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch(name)).catch(bytes)
                                         : bytes();
   }
-  function startWorkers(url, wasm) {
-    for (let k = workerCount(); k > 0; k--) {
+  function startWorkers(n, url, wasm) {
+    for (let k = n; k > 0; k--) {
       const w = { worker: null, state: "starting" };
       try {
         w.worker = new Worker(url);
@@ -126,21 +136,17 @@
       w.worker.postMessage({ wasm });
       search.workers.push(w);
     }
-    search.settle();
     setTimeout(() => search.workers.forEach((w) => { if (w.state === "starting") search.fail(w); }),
                START_TIMEOUT_MS);
   }
-  if (typeof Worker !== "function" || typeof WebAssembly !== "object" ||
-      location.protocol === "file:") {
-    search.settle();
-  } else {
-    Promise.all([text("tessary-search.js"), text("search-worker.js"), compile("tessary-search.wasm")])
-      .then(([glue, worker, wasm]) => {
-        if (search.stopped) throw new Error("the page went away");
-        const url = URL.createObjectURL(new Blob([glue, "\n", worker], { type: "text/javascript" }));
-        startWorkers(url, wasm);
-      })
-      .catch(() => search.settle());  // no workers: the page searches by itself
-  }
+  const files = typeof Worker !== "function" || typeof WebAssembly !== "object" ||
+                location.protocol === "file:"
+    ? Promise.reject(new Error("no workers here"))
+    : Promise.all([text("tessary-search.js"), text("search-worker.js"), compile("tessary-search.wasm")])
+      .then(([glue, worker, wasm]) => ({
+        url: URL.createObjectURL(new Blob([glue, "\n", worker], { type: "text/javascript" })),
+        wasm,
+      }));
+  files.catch(() => {});  // no workers: the page searches by itself
   window.tessarySearch = search;
 })();

@@ -874,7 +874,8 @@ try {
 // Refused queries: the normal game and one warning that names the query.
 for (const query of ['timer=100', 'timer=100&candidates=0', 'timer=100&candidates=-5',
                      'timer=100&candidates=abc', 'timer=100&candidates=1000001',
-                     `timer=${TIMER}&candidates=20001`]) {
+                     `timer=${TIMER}&candidates=20001`, 'workers=0', 'workers=65',
+                     `timer=${TIMER}&candidates=20&workers=1.5`]) {
   try {
     warnings.length = 0;
     const p = await openPage({ width: 300, height: 240 }, `?${query}`, false);
