@@ -42,9 +42,9 @@ Worker worker;
 extern "C" {
 
 // Examines share `offset` of `stride` of the search for seedText on a cols x rows grid: exactly
-// `candidates` of them, or (candidates 0) until deadlineMs on the shared clock. Returns the
-// 1 and keeps the best for tessary_search_best, or 0 when the grid is no maze's or the share is
-// none of the search's.
+// `candidates` of them, or (candidates 0) until deadlineMs on the shared clock. Returns 1 and
+// keeps the best for tessary_search_best, or 0 when the grid is no maze's or the share is none
+// of the search's.
 EMSCRIPTEN_KEEPALIVE int tessary_search_share(int hex, int cols, int rows, const char* seedText,
                                               double candidates, int offset, int stride,
                                               double deadlineMs) {
