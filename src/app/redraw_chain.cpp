@@ -132,6 +132,9 @@ bool frmTessary::MakeNewGame(const CellShape& shape) {
     StepStack stack(static_cast<std::size_t>(layout.cellCount) + 1, StepEntry{});
     shape.generate(mSeedText, grid, layout.lastCol, layout.lastRow, stack, layout.cellCount,
                    layout.cols, layout.rows, searchLimit_, mTables, clock_);
+    // A page's search waits for its workers, and the window may have closed meanwhile: the
+    // game's arrays stay erased.
+    if (mPhase == kPhaseClosing) return true;
     // All of it was had: the new game takes the place of the one on hand.
     mGrid = std::move(grid);
     mTrail = std::move(trail);

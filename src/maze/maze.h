@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,8 @@ constexpr int kMaxSearchThreads = 64;
 // The most candidates that the tools and the page may ask an exact search for.
 constexpr long long kMaxCountedCandidates = 1'000'000;
 
+class SearchElsewhere;
+
 // How long the seed search runs: a time budget read on the clock, or (for tools and tests)
 // an exact number of candidates; and on how many threads.
 struct SearchLimit {
@@ -81,6 +84,9 @@ struct SearchLimit {
   // after its start: every thread looks at it while it carves, and drops the candidate it is
   // carving when the deadline has passed, so that no thread overruns however few cores it gets.
   MonotonicClock* deadlineClock = nullptr;
+  // Where the candidates are examined instead of this process's threads (the page's workers);
+  // null: here. When it cannot, the search runs here after all.
+  SearchElsewhere* elsewhere = nullptr;
   static SearchLimit Budget(double seconds, int threads = 0) {
     SearchLimit limit;
     limit.budgetSeconds = seconds;
@@ -110,6 +116,49 @@ SearchResult GenerateSquareMaze(const std::string& seedText, ByteGrid& grid, int
 SearchResult GenerateHexMaze(const std::string& seedText, ByteGrid& grid, int lastCol, int lastRow,
                              StepStack& stack, int cellCount, int cols, int rows, SearchLimit limit,
                              const StartupTables& tables, Clock& clock);
+
+// The best of some of a search's candidates by the search's acceptance rule (a route through
+// at least a third of the cells, then the fewest contacts, then the longest route), and how
+// many of them were examined.
+struct CandidateBest {
+  long long contacts = 0;  // the bound a later candidate must meet
+  long long length = 0;
+  long long index = -1;  // < 0 while none was accepted
+  long long examined = 0;
+};
+
+// Whether a beats b when both are the best of their share of the candidates: fewer contacts,
+// then the longer route, then the earlier candidate, which is what one thread keeps over all
+// the candidates. The search merges its threads' bests by this rule.
+bool BetterCandidate(const CandidateBest& a, const CandidateBest& b);
+
+// The digits of the search's first candidate for a seed text (mixed once), and of candidate
+// `index` after it: the first read as a number, plus index, modulo 10^8.
+SeedDigits FirstCandidateDigits(const std::string& seedText, const StartupTables& tables);
+SeedDigits CandidateDigits(const SeedDigits& first, long long index);
+
+// A search handed to another place as a whole: which grid, the seed text, and either the exact
+// number of candidates or the time budget.
+struct SearchJob {
+  bool hex = false;
+  int cols = 0;
+  int rows = 0;
+  const std::string* seedText = nullptr;
+  long long candidates = 0;  // > 0: exactly this many; otherwise a time budget
+  double budgetSeconds = 0.0;
+};
+
+class SearchElsewhere {
+ public:
+  virtual ~SearchElsewhere() = default;
+  // The best of the job's candidates, chosen by BetterCandidate among the places' bests; empty
+  // when it could not be had there, and the search then runs here.
+  virtual std::optional<CandidateBest> Run(const SearchJob& job) = 0;
+};
+
+// How many candidates the seed searches of this process have examined on its own threads, for
+// tests: none when they ran elsewhere.
+long long CandidatesExaminedHere();
 
 // The seed text from the clock: the seconds as a single-precision number written with up to
 // seven significant digits, the given decimal separator and no trailing zeros.

@@ -24,21 +24,7 @@ long long SearchChunk(int cellCount) {
   return std::max(1LL, kChunkCells / std::max(cellCount, 1));
 }
 
-namespace {
-
-// The work buffers of all the workers of one search stay within this.
-constexpr long long kWorkerBytes = 1LL << 30;
-
-// The best candidate of a run by the acceptance rule; index < 0 while none was accepted.
-struct Best {
-  long long contacts = 0;  // the bound a later candidate must meet
-  long long length = 0;
-  long long index = -1;
-};
-
-// Whether a beats b when both are the best of their runs: fewer contacts, then the longer
-// route, then the earlier candidate, which is what one thread keeps over all the candidates.
-bool Beats(const Best& a, const Best& b) {
+bool BetterCandidate(const CandidateBest& a, const CandidateBest& b) {
   if (a.index < 0) return false;
   if (b.index < 0) return true;
   if (a.contacts != b.contacts) return a.contacts < b.contacts;
@@ -46,9 +32,15 @@ bool Beats(const Best& a, const Best& b) {
   return a.index < b.index;
 }
 
-// The digits of candidate `index`: AdvanceSeed counts in decimal from d1 up and drops the carry
-// out of d8, so candidate i is the first candidate read as a number, plus i, modulo 10^8.
-SeedDigits DigitsAt(const SeedDigits& first, long long index) {
+SeedDigits FirstCandidateDigits(const std::string& seedText, const StartupTables& tables) {
+  SeedDigits digits = SeedDigitsFromText(seedText);
+  MixSeedDigits(digits, tables);  // once: the candidates are its successors
+  return digits;
+}
+
+// AdvanceSeed counts in decimal from d1 up and drops the carry out of d8, so candidate i is the
+// first candidate read as a number, plus i, modulo 10^8.
+SeedDigits CandidateDigits(const SeedDigits& first, long long index) {
   constexpr long long kSeeds = 100000000;
   long long value = 0;
   for (int k = 7; k >= 0; --k) value = 10 * value + first[k];
@@ -60,6 +52,22 @@ SeedDigits DigitsAt(const SeedDigits& first, long long index) {
   }
   return d;
 }
+
+namespace {
+
+// The work buffers of all the workers of one search stay within this.
+constexpr long long kWorkerBytes = 1LL << 30;
+
+// The best candidate of a run by the acceptance rule; index < 0 while none was accepted.
+using Best = CandidateBest;
+
+bool Beats(const Best& a, const Best& b) { return BetterCandidate(a, b); }
+
+SeedDigits DigitsAt(const SeedDigits& first, long long index) {
+  return CandidateDigits(first, index);
+}
+
+std::atomic<long long> examinedHere{0};
 
 // One thread's share of a search, on a cache line of its own.
 struct alignas(64) Share {
@@ -106,7 +114,7 @@ struct Search {
       if (3LL * pathLength >= cellCount &&
           (contactCount < best.contacts ||
            (contactCount == best.contacts && pathLength > best.length))) {
-        best = {contactCount, pathLength, i};
+        best = {contactCount, pathLength, i, 0};
       }
       AdvanceSeed(digits);
     }
@@ -162,8 +170,28 @@ SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteG
     throw std::invalid_argument("cell count does not match the columns and rows");
   }
 
-  SeedDigits digits = SeedDigitsFromText(seedText);
-  MixSeedDigits(digits, tables);  // once: the candidates are its successors
+  const SeedDigits digits = FirstCandidateDigits(seedText, tables);
+  // A budget that is no number of seconds at all examines one candidate, like a budget of 0.
+  const double budget =
+      std::isnan(limit.budgetSeconds) || limit.budgetSeconds < 0.0 ? 0.0 : limit.budgetSeconds;
+
+  if (limit.elsewhere != nullptr) {
+    SearchJob job;
+    job.hex = &shape == &HexMazeShape();
+    job.cols = cols;
+    job.rows = rows;
+    job.seedText = &seedText;
+    job.candidates = std::max(0LL, limit.candidates);
+    job.budgetSeconds = budget;
+    if (const std::optional<CandidateBest> best = limit.elsewhere->Run(job)) {
+      SearchResult result;
+      result.candidates = best->examined;
+      result.digits = best->index < 0 ? digits : DigitsAt(digits, best->index);
+      shape.carve(grid, lastCol, lastRow, stack, cols, rows, result.digits, tables);
+      shape.score(stack, grid, result.pathLength, result.contactCount, lastCol, lastRow, tables);
+      return result;
+    }
+  }
 
   Search search;
   search.cols = cols;
@@ -174,9 +202,7 @@ SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteG
   search.end = search.timed ? std::numeric_limits<long long>::max() / 2 : limit.candidates;
   search.chunk = SearchChunk(cellCount);
   search.clock = &clock;
-  // A budget that is no number of seconds at all examines one candidate, like a budget of 0.
-  search.budget =
-      std::isnan(limit.budgetSeconds) || limit.budgetSeconds < 0.0 ? 0.0 : limit.budgetSeconds;
+  search.budget = budget;
   search.deadlineClock = limit.deadlineClock != nullptr ? limit.deadlineClock : &SteadyClock();
   search.carvers[0] = &carver;
   // Wider than the grid's own counts, so that no grid size can overflow the rule.
@@ -213,6 +239,7 @@ SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteG
     result.candidates += share.examined;
     if (Beats(share.best, best)) best = share.best;
   }
+  examinedHere.fetch_add(result.candidates, std::memory_order_relaxed);
   // If no candidate was accepted the maze is the first candidate's.
   result.digits = best.index < 0 ? digits : DigitsAt(digits, best.index);
 
@@ -222,6 +249,8 @@ SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteG
 }
 
 }  // namespace
+
+long long CandidatesExaminedHere() { return examinedHere.load(std::memory_order_relaxed); }
 
 SearchResult GenerateSquareMaze(const std::string& seedText, ByteGrid& grid, int lastCol,
                                 int lastRow, StepStack& stack, int cellCount, int cols, int rows,

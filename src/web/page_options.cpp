@@ -1,4 +1,4 @@
-// The page's query: timer and candidates, bounded, refused as a whole when either is wrong.
+// The page's query: timer, candidates and workers, bounded, refused as a whole when one is wrong.
 #include "web/page_options.h"
 
 #include <string>
@@ -22,6 +22,13 @@ std::optional<long long> ParseCandidatesValue(std::string_view text) {
   return value;
 }
 
+std::optional<int> ParseWorkersValue(std::string_view text) {
+  if (text.size() > kMaxValueLength) return {};
+  const std::optional<long long> value = ParseWholeNumber(text);
+  if (!value || *value < 1 || *value > kMaxPageWorkers) return {};
+  return static_cast<int>(*value);
+}
+
 namespace {
 
 std::string Shown(std::string_view name, std::string_view value) {
@@ -38,19 +45,23 @@ std::string Shown(std::string_view name, std::string_view value) {
 
 }  // namespace
 
-PageOptions ReadPageOptions(QueryValue timer, QueryValue candidates) {
+PageOptions ReadPageOptions(QueryValue timer, QueryValue candidates, QueryValue workers) {
   PageOptions options;
   std::string given;
   if (timer) given = Shown("timer", *timer);
   if (candidates) given += (given.empty() ? "" : "&") + Shown("candidates", *candidates);
+  if (workers) given += (given.empty() ? "" : "&") + Shown("workers", *workers);
 
   std::string why;
   const std::optional<double> t = timer ? ParseTimerValue(*timer) : std::nullopt;
   const std::optional<long long> n = candidates ? ParseCandidatesValue(*candidates) : std::nullopt;
+  const std::optional<int> w = workers ? ParseWorkersValue(*workers) : std::nullopt;
   if (timer && !t) {
     why = "timer is a number of seconds from 0 up to 86400 (not included)";
   } else if (candidates && !n) {
     why = "candidates is a whole number from 1 to " + std::to_string(kMaxPageCandidates);
+  } else if (workers && !w) {
+    why = "workers is a whole number from 1 to " + std::to_string(kMaxPageWorkers);
   } else if (timer && !candidates) {
     why = "a timer needs candidates (a whole number from 1 to " +
           std::to_string(kMaxPageCandidates) + ")";
@@ -61,6 +72,7 @@ PageOptions ReadPageOptions(QueryValue timer, QueryValue candidates) {
   }
   options.timer = t;
   options.candidates = n;
+  options.workers = w;
   return options;
 }
 

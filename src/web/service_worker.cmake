@@ -1,7 +1,8 @@
 # Writes the page's service worker: cmake -DPAGE_DIR=... -DTEMPLATE=... -DVERSION=... -P this.
 # The cache's name is the version and a digest of the page's files, so each build has its own.
 set(files index.html tessary.js tessary.wasm tessary.svg tessary-192.png tessary-512.png
-          manifest.webmanifest)
+          manifest.webmanifest search_workers.js search-worker.js tessary-search.js
+          tessary-search.wasm)
 set(contents "")
 set(list "\"./\"")
 foreach(file IN LISTS files)

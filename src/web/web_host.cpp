@@ -74,6 +74,40 @@ EM_ASYNC_JS(void, web_yield, (), { await Module.page.nextTurn(); });
 // Waits for the next queued event or for a dialog to close.
 EM_ASYNC_JS(void, web_wait, (), { await Module.page.nextEvent(); });
 
+// The seed search on the page's workers (search_workers.js): the chain waits here, unwound, and
+// the browser goes on meanwhile; no event is delivered. Writes each worker's best as four
+// numbers (contacts, route length, index, candidates examined) and returns how many workers
+// answered; 0 when none can search, -1 when the page went away first.
+// (clang-format would split the script's === and !==.)
+// clang-format off
+EM_ASYNC_JS(int, web_search,
+            (int hex, int cols, int rows, const char* seedText, double candidates, double budget,
+             double* bests, int capacity),
+            {
+              const search = typeof tessarySearch === "object" ? tessarySearch : null;
+              if (!search) return 0;
+              const answer = await search.run({
+                hex : hex !== 0,
+                cols : cols,
+                rows : rows,
+                seedText : UTF8ToString(seedText),
+                candidates : candidates,
+                budget : budget
+              });
+              if (answer === "dropped") return -1;
+              if (!Array.isArray(answer) || answer.length === 0) return 0;
+              const n = Math.min(answer.length, capacity);
+              for (let k = 0; k < n; k++) {
+                const at = (bests >> 3) + 4 * k, a = answer[k];
+                HEAPF64[at] = a.contacts;
+                HEAPF64[at + 1] = a.length;
+                HEAPF64[at + 2] = a.index;
+                HEAPF64[at + 3] = a.examined;
+              }
+              return n;
+            });
+// clang-format on
+
 constexpr int kPromptControl = 0;
 constexpr int kTiltControl = 1;
 constexpr int kAboutDialog = 0;
@@ -102,6 +136,7 @@ namespace tessary::web {
 #endif
 
 WebHost::WebHost(std::unique_ptr<Clock> clock, SearchLimit searchLimit) : clock_(std::move(clock)) {
+  searchLimit.elsewhere = this;
   game_ = std::make_unique<frmTessary>(*this, *clock_, searchLimit);
   Attach(*game_);
   ReadPixelRatio();
@@ -271,6 +306,47 @@ void WebHost::ShowDrawn(bool now) {
     dirtyX0_ = dirtyY0_ = dirtyX1_ = dirtyY1_ = 0;
   }
   web_show_controls();
+}
+
+// --- The seed search ---
+
+namespace {
+
+// A count a worker sent back, when it is a whole number from `low` up to 2^53.
+bool ReadCount(double value, long long low, long long& out) {
+  if (!(value >= static_cast<double>(low) && value <= 9007199254740992.0)) return false;
+  out = static_cast<long long>(value);
+  return static_cast<double>(out) == value;
+}
+
+}  // namespace
+
+std::optional<CandidateBest> WebHost::Run(const SearchJob& job) {
+  if (Ending()) return CandidateBest{};  // the page is going away: no search
+  double bests[4 * kMaxSearchThreads];
+  const int answered =
+      web_search(job.hex ? 1 : 0, job.cols, job.rows, job.seedText->c_str(),
+                 static_cast<double>(job.candidates), job.budgetSeconds, bests, kMaxSearchThreads);
+  // Form_Unload came during the search: what the workers found is dropped.
+  if (answered < 0 || Ending()) return CandidateBest{};
+  if (answered == 0) return std::nullopt;  // no worker: the search runs here
+  CandidateBest best;
+  for (int k = 0; k < answered; ++k) {
+    CandidateBest share;
+    long long examined = 0;
+    const double* b = bests + 4 * k;
+    if (!ReadCount(b[0], 0, share.contacts) || !ReadCount(b[1], 0, share.length) ||
+        !ReadCount(b[2], -1, share.index) || !ReadCount(b[3], 0, examined)) {
+      return std::nullopt;
+    }
+    best.examined += examined;
+    if (BetterCandidate(share, best)) {
+      best.contacts = share.contacts;
+      best.length = share.length;
+      best.index = share.index;
+    }
+  }
+  return best;
 }
 
 // --- Controls: twips to CSS pixels through the device pixels they stand for ---

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "about/frm_about.h"
@@ -32,7 +33,9 @@ enum class PageEvent : int {
   SwipeRepeat = 11,  // the finger is still down: the swipe's key again
 };
 
-class WebHost final : public HostBase {
+// The host is also where the seed search goes: to the page's workers, while the game's chain
+// waits without holding up the browser.
+class WebHost final : public HostBase, public SearchElsewhere {
  public:
   WebHost(std::unique_ptr<Clock> clock, SearchLimit searchLimit);
 
@@ -74,6 +77,9 @@ class WebHost final : public HostBase {
   void EndProgram(int exitCode) override;
 
   void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
+
+  // --- SearchElsewhere: the page's workers ---
+  std::optional<CandidateBest> Run(const SearchJob& job) override;
 
  private:
   // Delivers the queued events until none is left (those queued meanwhile included).

@@ -17,6 +17,7 @@
 #include "maze/maze.h"
 #include "maze/maze_shape.h"
 #include "maze/search_pool.h"
+#include "maze/search_share.h"
 #include "maze_checks.h"
 #include "one_core.h"
 
@@ -357,6 +358,91 @@ TEST_F(SeedSearchTest, ExactCountsChooseTheSameOnAnyNumberOfThreads) {
         EXPECT_EQ(r.contactCount, contactCount);
       }
     }
+  }
+}
+
+// Shares examined on carvers of their own, as the page's workers do, merged by the rule.
+class SharedOut final : public SearchElsewhere {
+ public:
+  SharedOut(const StartupTables& t, int stride, long long chunk)
+      : t_(t), stride_(stride), chunk_(chunk) {}
+  std::optional<CandidateBest> Run(const SearchJob& job) override {
+    ++runs;
+    if (refuse) return std::nullopt;
+    const MazeShape& shape = job.hex ? HexMazeShape() : SquareMazeShape();
+    const SeedDigits first = FirstCandidateDigits(*job.seedText, t_);
+    CandidateBest best;
+    for (int k = 0; k < stride_; ++k) {
+      CandidateCarver carver(shape, job.cols, job.rows, t_);
+      CandidateShare share;
+      share.end = job.candidates;
+      share.chunk = chunk_;
+      share.offset = k;
+      share.stride = stride_;
+      const CandidateBest b = ExamineCandidateShare(shape, carver, first, share);
+      best.examined += b.examined;
+      if (BetterCandidate(b, best)) best = {b.contacts, b.length, b.index, best.examined};
+    }
+    return best;
+  }
+  int runs = 0;
+  bool refuse = false;
+
+ private:
+  const StartupTables& t_;
+  int stride_;
+  long long chunk_;
+};
+
+TEST_F(SeedSearchTest, SharesElsewhereChooseAsTheSearchHere) {
+  // Counts that end inside a chunk and shares that get no chunk at all; a place that cannot
+  // search leaves the search to this process.
+  for (const Geometry& g : {SquareGeometry(21, 12), HexGeometry(13, 6), SquareGeometry(10, 10)}) {
+    for (const std::string text : {"953.99", "43210.55", "2717.5", "0"}) {
+      const long long chunk = 7;
+      const long long n = 5 * chunk + 3;
+      const std::vector<Measure> m = Measures(g, text, n);
+      const SeedDigits chosen = DigitsOf(text, Chosen(g, m));
+      for (const int stride : {1, 2, 3, 8}) {
+        for (const bool refuse : {false, true}) {
+          SharedOut out(t_, stride, chunk);
+          out.refuse = refuse;
+          SearchLimit limit = SearchLimit::Candidates(n, 1);
+          limit.elsewhere = &out;
+          const long long here = CandidatesExaminedHere();
+          UnreadClock clock;
+          const SearchResult r = Search(g, text, limit, clock);
+          EXPECT_EQ(out.runs, 1);
+          EXPECT_EQ(r.candidates, n);
+          EXPECT_EQ(CandidatesExaminedHere() - here, refuse ? n : 0);
+          EXPECT_EQ(r.digits, chosen) << text << " in " << stride << " shares";
+          int pathLength = 0, contactCount = 0;
+          EXPECT_EQ(grid_, Candidate(g, chosen, pathLength, contactCount));
+          EXPECT_EQ(r.pathLength, pathLength);
+          EXPECT_EQ(r.contactCount, contactCount);
+        }
+      }
+    }
+  }
+}
+
+TEST_F(SeedSearchTest, ATimedSharePastItsDeadlineExaminesTheFirstCandidateOnly) {
+  class Stopped final : public MonotonicClock {
+   public:
+    double Seconds() override { return 10.0; }
+  } clock;
+  const Geometry g = SquareGeometry(21, 12);
+  CandidateCarver carver(SquareMazeShape(), g.cols, g.rows, t_);
+  for (const int offset : {0, 1}) {
+    CandidateShare share;
+    share.end = 1000;
+    share.chunk = 4;
+    share.offset = offset;
+    share.stride = 2;
+    share.clock = &clock;
+    share.deadline = 5.0;
+    const CandidateBest b = ExamineCandidateShare(SquareMazeShape(), carver, Mixed("5.5"), share);
+    EXPECT_EQ(b.examined, offset == 0 ? 1 : 0);
   }
 }
 

@@ -1,5 +1,5 @@
-// The page's query: timer and candidates within their bounds, a timer only with a count, and a
-// query with anything wrong refused as a whole with a reason that names it.
+// The page's query: timer, candidates and workers within their bounds, a timer only with a
+// count, and a query with anything wrong refused as a whole with a reason that names it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -50,9 +50,41 @@ TEST(ReadPageOptions, TakesBoundedValuesAndRefusesTheWholeQueryOtherwise) {
   };
   for (const Case& c : cases) {
     const PageOptions o = ReadPageOptions(c.timer, c.candidates);
+    EXPECT_EQ(o.workers, std::nullopt);
     const std::string label =
         std::string(c.timer.value_or("-")) + " / " + std::string(c.candidates.value_or("-"));
     EXPECT_EQ(o.timer, c.takenTimer) << label;
+    EXPECT_EQ(o.candidates, c.takenCandidates) << label;
+    if (c.refusedFor == nullptr) {
+      EXPECT_EQ(o.refused, "") << label;
+    } else {
+      EXPECT_NE(o.refused.find(c.refusedFor), std::string::npos) << label << ": " << o.refused;
+    }
+  }
+}
+
+TEST(ReadPageOptions, TakesOneToSixtyFourWorkersAndRefusesTheWholeQueryOtherwise) {
+  struct Case {
+    QueryValue timer, candidates, workers;
+    std::optional<int> takenWorkers;
+    std::optional<long long> takenCandidates;
+    const char* refusedFor;  // nullptr: taken; else a part of the reason
+  };
+  const Case cases[] = {
+      {{}, {}, "1", 1, {}, nullptr},
+      {{}, {}, "64", 64, {}, nullptr},
+      {"36000.5", "20", "4", 4, 20, nullptr},
+      {{}, {}, "0", {}, {}, "workers=0 refused: workers is a whole number from 1 to 64"},
+      {{}, {}, "65", {}, {}, "workers=65 refused"},
+      {{}, "20", "1.5", {}, {}, "candidates=20&workers=1.5 refused"},  // the count goes too
+      {{}, {}, "", {}, {}, "workers= refused"},
+      {{}, {}, "+4", {}, {}, "refused"},
+      {"100", {}, "4", {}, {}, "a timer needs candidates"},
+  };
+  for (const Case& c : cases) {
+    const PageOptions o = ReadPageOptions(c.timer, c.candidates, c.workers);
+    const std::string label = std::string(c.workers.value_or("-"));
+    EXPECT_EQ(o.workers, c.takenWorkers) << label;
     EXPECT_EQ(o.candidates, c.takenCandidates) << label;
     if (c.refusedFor == nullptr) {
       EXPECT_EQ(o.refused, "") << label;

@@ -21,13 +21,15 @@ const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
                 '.wasm': 'application/wasm', '.svg': 'image/svg+xml', '.png': 'image/png',
                 '.webmanifest': 'application/manifest+json' };
 let wasmDelayMs = 0;  // holds the module back, as a slow network does
+const blocked = new Set();  // paths the server does not give
 const server = http.createServer(async (req, res) => {
   if (req.url.endsWith('.wasm') && wasmDelayMs > 0) {
     await new Promise((resolve) => setTimeout(resolve, wasmDelayMs));
   }
   const name = path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname));
   const file = path.join(pageDir, name === '/' ? 'index.html' : name);
-  if (!file.startsWith(pageDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+  if (!file.startsWith(pageDir) || !fs.existsSync(file) || !fs.statSync(file).isFile() ||
+      blocked.has(name)) {
     res.writeHead(404).end();
     return;
   }
@@ -45,10 +47,10 @@ function check(ok, what) {
 }
 
 // The picture tessary-render makes of the same game, as RGB bytes.
-function rendered(name, args) {
+function rendered(name, args, candidates = CANDIDATES) {
   const png = path.join(workDir, `${name}.png`);
   const raw = path.join(workDir, `${name}.rgb`);
-  const r = spawnSync(renderTool, [...args, '--timer', TIMER, '--candidates', String(CANDIDATES),
+  const r = spawnSync(renderTool, [...args, '--timer', TIMER, '--candidates', String(candidates),
                                    '--out', png], { encoding: 'utf8' });
   if (r.status !== 0) throw new Error(`tessary-render failed: ${r.stderr}`);
   const c = spawnSync('convert', [png, '-depth', '8', `rgb:${raw}`], { encoding: 'utf8' });
@@ -637,6 +639,179 @@ try {
   check(false, `the speed figures ran to their end: ${error.stack || error}`);
 }
 
+// --- The seed search on workers. ---
+// Sets the stage of page p to w x h CSS pixels and waits for the finished maze of that size.
+async function stageOn(p, w, h) {
+  const bar = await p.$eval('#menubar', (e) => e.getBoundingClientRect().height);
+  await p.setViewport({ width: w, height: h + bar, deviceScaleFactor: 1 });
+  await p.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
+  await drawnOn(p, 60000);
+}
+async function chooseStyle(p, item) {
+  await p.click('.menu[data-access="s"] > .title');
+  await p.click(`[data-style="${item}"]`);
+  await drawnOn(p, 60000);
+}
+const hereOn = (p) => p.evaluate(() => Module._tessary_candidates_here());
+const cores = await (async () => {
+  const p = await browser.newPage();
+  const n = await p.evaluate(() => navigator.hardwareConcurrency);
+  await p.close();
+  return Math.min(64, Math.max(1, n || 1));
+})();
+const SEARCHED = 2000;  // candidates: many chunks on every worker, on both sizes
+try {
+  // With a fixed count the workers choose what one thread does: tessary-render's maze.
+  for (const [w, h] of [[WIDTH, HEIGHT], [1920, 1080]]) {
+    const square = rendered(`square-${w}`, ['--style', 'square', '--size', `${w}x${h}`, '--tilt', '45'], SEARCHED);
+    const hex = rendered(`hex-${w}`, ['--style', 'hex', '--size', `${w}x${h}`, '--tilt', '45'], SEARCHED);
+    for (const workers of [...new Set([1, 4, cores])]) {
+      const p = await openPage({ width: w, height: h + 40 },
+                               `?timer=${TIMER}&candidates=${SEARCHED}&workers=${workers}`, false);
+      await stageOn(p, w, h);
+      const sq = (await canvasRgbOf(p)).equals(square);
+      await chooseStyle(p, 0);
+      const hx = (await canvasRgbOf(p)).equals(hex);
+      const on = await p.evaluate(() => [tessarySearch.lastWorkers, tessarySearch.searches]);
+      check(sq && hx && on[0] === workers && on[1] >= 2 && await hereOn(p) === 0,
+            `${w}x${h} on ${workers} workers: the square and the hexagonal maze are tessary-render's ` +
+            `(${sq}, ${hx}; ${on[0]} workers, ${on[1]} searches on them)`);
+      await p.close();
+    }
+  }
+} catch (error) {
+  check(false, `the workers' mazes ran to their end: ${error.stack || error}`);
+}
+
+try {
+  // While the workers search the browser goes on: display frames come, a menu opens, and the
+  // page's own thread carves no candidate; a key pressed meanwhile waits in the queue and
+  // reaches the game after the search (it goes on to the tilt bar, which redraws at 50).
+  const p = await openPage({ width: 1920, height: 1120 }, `?timer=${TIMER}&candidates=20000&workers=2`, false);
+  await stageOn(p, 1920, 1080);
+  const square = rendered('square-20000', ['--style', 'square', '--size', '1920x1080', '--tilt', '50'], 20000);
+  const before = await hereOn(p);
+  const during = await p.evaluate(() => new Promise((resolve) => {
+    const seen = { frames: 0, menuOpen: false, searching: false, queued: -1 };
+    const frame = () => {
+      if (tessarySearch.current === null && seen.frames > 0) { resolve(seen); return; }
+      seen.frames++;
+      if (seen.frames === 2) {
+        const tilt = document.getElementById('vsrTilt');
+        tilt.focus();
+        tilt.dispatchEvent(new KeyboardEvent('keydown', { key: 'ArrowDown', code: 'ArrowDown', bubbles: true }));
+      } else if (seen.frames === 3) {
+        // The Help menu opened in the middle: it is open before the search's result.
+        const help = document.querySelector('.menu[data-access="h"] > .title');
+        help.dispatchEvent(new PointerEvent('pointerdown', { button: 0, bubbles: true }));
+      } else if (seen.frames === 5) {
+        seen.menuOpen = getComputedStyle(document.querySelector('.menu[data-access="h"] > .items')).display === 'block';
+        seen.searching = tessarySearch.current !== null;
+        seen.queued = tessaryPage.queue.length;
+        document.dispatchEvent(new PointerEvent('pointerdown', { button: 0, bubbles: true }));
+      }
+      requestAnimationFrame(frame);
+    };
+    document.querySelector('[data-action="0"]').click();  // New
+    requestAnimationFrame(frame);
+  }));
+  await drawnOn(p, 60000);
+  const here = await hereOn(p) - before;
+  check(during.frames >= 5 && during.menuOpen && during.searching,
+        `during a search of 20,000 candidates on 79 x 44 display frames come (${during.frames}) and a ` +
+        `menu opened meanwhile is open before the result (${during.menuOpen}, still searching ${during.searching})`);
+  check(here === 0, `the page's own thread carves none of the candidates (${here})`);
+  const tilted = await p.$eval('#vsrTilt', (e) => e.getAttribute('aria-valuenow'));
+  check(during.queued === 1 && tilted === '50' && (await canvasRgbOf(p)).equals(square),
+        `a key during the search waits in the queue (${during.queued}) and after it tilts the maze of ` +
+        `that search to ${tilted}, tessary-render's picture`);
+  await p.close();
+} catch (error) {
+  check(false, `the search beside the browser ran to its end: ${error.stack || error}`);
+}
+
+try {
+  // A worker that fails during a search: the page's own thread does the search instead and
+  // chooses the same; the next search goes to the workers left.
+  const p = await openPage({ width: 1920, height: 1120 }, `?timer=${TIMER}&candidates=${SEARCHED}&workers=4`, false);
+  await stageOn(p, 1920, 1080);
+  const square = rendered(`square-1920`, ['--style', 'square', '--size', '1920x1080', '--tilt', '45'], SEARCHED);
+  const before = await hereOn(p);
+  await p.evaluate(() => {
+    document.querySelector('[data-action="0"]').click();
+    const failing = () => {
+      if (tessarySearch.current === null) { setTimeout(failing, 0); return; }
+      tessarySearch.workers[1].worker.dispatchEvent(new Event('error', { cancelable: true }));
+    };
+    failing();
+  });
+  await drawnOn(p, 60000);
+  const here = await hereOn(p) - before;
+  const same = (await canvasRgbOf(p)).equals(square);
+  await p.evaluate(() => document.querySelector('[data-action="0"]').click());
+  await drawnOn(p, 60000);
+  const next = await p.evaluate(() => tessarySearch.lastWorkers);
+  check(here === SEARCHED && same && next === 3 && (await canvasRgbOf(p)).equals(square),
+        `a worker failing in a search leaves it to the page's thread (${here} candidates there), with ` +
+        `tessary-render's maze (${same}), and the next search to the other ${next}`);
+  await p.close();
+} catch (error) {
+  check(false, `the failing worker check ran to its end: ${error.stack || error}`);
+}
+
+try {
+  // Without workers (their script cannot be had) the page searches on its own thread and
+  // chooses the same; the game plays.
+  blocked.add('/search-worker.js');
+  const p = await browser.newPage();
+  await p.setBypassServiceWorker(true);
+  p.on('pageerror', (e) => errors.push(e.message));
+  await p.setViewport({ width: WIDTH, height: HEIGHT + 40 });
+  await p.goto(`${base}?timer=${TIMER}&candidates=${SEARCHED}&workers=4`);
+  await stageOn(p, WIDTH, HEIGHT);
+  const square = rendered(`square-${WIDTH}`, ['--style', 'square', '--size', `${WIDTH}x${HEIGHT}`, '--tilt', '45'], SEARCHED);
+  const same = (await canvasRgbOf(p)).equals(square);
+  const searches = await p.evaluate(() => tessarySearch.searches);
+  const here = await hereOn(p);
+  const green = countColour(await canvasRgbOf(p), ...GREEN);
+  let walked = false;
+  for (const key of ['ArrowDown', 'ArrowRight', 'ArrowLeft']) {
+    await p.keyboard.press(key);
+    await idleOn(p);
+    if (countColour(await canvasRgbOf(p), ...GREEN) > green) { walked = true; break; }
+  }
+  check(same && searches === 0 && here >= SEARCHED && walked,
+        `with the workers' script blocked the page searches itself and picks tessary-render's maze ` +
+        `(${same}; ${here} candidates here, ${searches} searches on workers), and a step is walked`);
+  await p.close();
+} catch (error) {
+  check(false, `the page without workers ran to its end: ${error.stack || error}`);
+} finally {
+  blocked.clear();
+}
+
+try {
+  // A reload in the middle of a search: Form_Unload, and only the new page's workers are left.
+  const p = await openPage({ width: 1920, height: 1120 }, `?timer=${TIMER}&candidates=20000&workers=2`, false);
+  await stageOn(p, 1920, 1080);
+  await p.evaluate(() => {
+    tessaryPage.onUnload = (closing) => sessionStorage.setItem('unloadedInSearch',
+                                                               `${closing} ${tessarySearch.dropped}`);
+    document.querySelector('[data-action="0"]').click();
+  });
+  await p.waitForFunction(() => tessarySearch.current !== null, { timeout: 10000 });
+  await p.reload();
+  await drawnOn(p, 60000);
+  const unloaded = await p.evaluate(() => sessionStorage.getItem('unloadedInSearch'));
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  check(unloaded === 'true 1' && p.workers().length === 2,
+        `a reload during a search calls Form_Unload (${unloaded}) and leaves only the new page's ` +
+        `workers (${p.workers().length})`);
+  await p.close();
+} catch (error) {
+  check(false, `the reload during a search ran to its end: ${error.stack || error}`);
+}
+
 // --- Closing: a reload calls Form_Unload, as closing the window does. ---
 try {
   const p = await openPage({ width: WIDTH, height: HEIGHT + 40 });
@@ -707,7 +882,8 @@ try {
 // Refused queries: the normal game and one warning that names the query.
 for (const query of ['timer=100', 'timer=100&candidates=0', 'timer=100&candidates=-5',
                      'timer=100&candidates=abc', 'timer=100&candidates=1000001',
-                     `timer=${TIMER}&candidates=20001`]) {
+                     `timer=${TIMER}&candidates=20001`, 'workers=0', 'workers=65',
+                     `timer=${TIMER}&candidates=20&workers=1.5`]) {
   try {
     warnings.length = 0;
     const p = await openPage({ width: 300, height: 240 }, `?${query}`, false);
