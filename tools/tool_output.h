@@ -17,6 +17,10 @@
 
 namespace tessary::tools {
 
+// The least stack (`ulimit -s`) the tools run with: their searches and drawings need some
+// 40 KiB on the main thread and on each search thread.
+inline constexpr unsigned long kMinStackKiB = 64;
+
 // The system's reason for the last failure, as a message ends with it.
 inline std::string SystemReason(int error) { return std::strerror(error); }
 
@@ -45,6 +49,14 @@ struct WriteError {
 inline void KeepFileSizeLimitAnError() {
 #ifdef SIGXFSZ
   std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+// Before any work: a pipe whose reader has gone makes writes fail with the reason ("Broken
+// pipe") instead of killing the process.
+inline void KeepBrokenPipeAnError() {
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
 #endif
 }
 
