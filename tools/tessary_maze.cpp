@@ -283,6 +283,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   tools::KeepFileSizeLimitAnError();
+  tools::EndOnConsoleInterrupt();
   if (const auto reason = tools::StandardOutputUnusable()) {
     std::cerr << "tessary-maze: " << *reason << "\n";
     return 1;

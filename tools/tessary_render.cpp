@@ -281,6 +281,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   tessary::tools::KeepFileSizeLimitAnError();
+  tessary::tools::EndOnConsoleInterrupt();
   // A reader that goes away makes the write fail with its reason, and the temporary file goes.
   tessary::tools::KeepBrokenPipeAnError();
   if (const auto reason = tessary::tools::StandardOutputUnusable()) {

@@ -60,6 +60,14 @@ inline void KeepBrokenPipeAnError() {
 #endif
 }
 
+// Before any work, on Windows: Ctrl+C and Ctrl+Break end the tool with the exit code
+// STATUS_CONTROL_C_EXIT (0xC000013A), as they end console programs, not with success.
+#ifdef _WIN32
+void EndOnConsoleInterrupt();  // interrupt_win32.cpp
+#else
+inline void EndOnConsoleInterrupt() {}
+#endif
+
 // Why standard output cannot be used at all (it is closed), or nothing. Checked before any
 // work, and before anything else is opened, which would otherwise be given its number.
 inline std::optional<std::string> StandardOutputUnusable() {
