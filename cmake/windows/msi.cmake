@@ -30,8 +30,14 @@ foreach(file IN LISTS staged)
   math(EXPR bytes "${bytes} + ${size}")
 endforeach()
 math(EXPR size_kib "(${bytes} + 1023) / 1024")
+# A component code of this build's own for what it writes under its product code's key.
+string(RANDOM LENGTH 32 seed)
+string(TIMESTAMP now "%s%f")
+string(UUID entry_guid NAMESPACE 4CEA406D-59A0-4973-B617-1B2B7C87BC51 NAME "${seed}${now}" TYPE SHA1
+       UPPER)
 execute_process(COMMAND "${TESSARY_WIXL}" -a x64 -D "Version=${VERSION}" -D StageDir=files
-                        -D Icon=tessary.ico -D "SizeKiB=${size_kib}" -o "${OUTPUT}"
+                        -D Icon=tessary.ico -D "SizeKiB=${size_kib}"
+                        -D "EntryGuid=${entry_guid}" -o "${OUTPUT}"
                         "${CMAKE_CURRENT_LIST_DIR}/tessary.wxs"
                 WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
 # wixl can report success without having written the file.

@@ -37,7 +37,8 @@ settle
 # What an installed version must show: its files, its shortcut and one entry of its own, with
 # the game's icon, its folder and its size.
 check_installed() {
-  local want=$1 entries shortcut target icon display_icon location size
+  local want=$1 entries shortcut target icon entry_version publisher product_icon display_icon
+  local location size
   for file in tessary.exe tessary-maze.exe tessary-render.exe README.txt LICENSE.txt; do
     [ -s "$programs/$file" ] || fail "no $file in $programs"
   done
@@ -51,8 +52,10 @@ check_installed() {
   entries=$(state uninstall-entries "$WINEPREFIX")
   echo "$entries"
   [ "$(grep -c . <<< "$entries")" -eq 1 ] || fail "not one entry in the installed programs"
-  IFS=$'\t' read -r _ _ entry_version publisher product_icon display_icon location size \
-    <<< "$entries"
+  # (cut, not read: read would take two tabs around an empty field for one)
+  entry_version=$(cut -f3 <<< "$entries") publisher=$(cut -f4 <<< "$entries")
+  product_icon=$(cut -f5 <<< "$entries") display_icon=$(cut -f6 <<< "$entries")
+  location=$(cut -f7 <<< "$entries") size=$(cut -f8 <<< "$entries")
   [ "$entry_version" = "$want" ] || fail "the entry says version $entry_version, not $want"
   [ "$publisher" = "The Tessary developers" ] || fail "the entry's publisher is '$publisher'"
   [ -s "$(unix_path "$product_icon")" ] || fail "the entry's icon '$product_icon' is not there"
