@@ -86,6 +86,14 @@ echo "== another build of $version over it"
 "$wine" msiexec /i "$same" /qn || fail "msiexec /i of the other build ended with $?"
 settle
 check_installed "$version"
+# Wine's Installer forgets the upgrade code of a product that replaced another of the same
+# code, so that no later package would find it: the upgrade below starts from the first build.
+"$wine" msiexec /x "$same" /qn || fail "msiexec /x of the other build ended with $?"
+settle
+[ -z "$(state uninstall-entries "$WINEPREFIX")" ] || fail "an entry is left after the uninstall"
+"$wine" msiexec /i "$msi" /qn || fail "msiexec /i ended with $? the second time"
+settle
+check_installed "$version"
 
 echo "== upgrade to $newer_version"
 "$wine" msiexec /i "$newer" /qn || fail "msiexec /i of the newer package ended with $?"
