@@ -88,8 +88,8 @@ std::string Folder(const std::string& path) {
 // Whether a file or folder is append-only or immutable (where the system has such flags).
 bool Unchangeable(const char* path, bool folder) {
 #ifdef FS_IOC_GETFLAGS
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
-                                  (folder ? O_DIRECTORY : 0));
+  const int fd =
+      ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
   if (fd < 0) return false;
   int flags = 0;
   const bool known = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
@@ -107,7 +107,8 @@ bool MountedOnItsOwn(const char* file, const char* folder, const struct stat& in
                      const struct stat& folderInfo) {
   if (info.st_dev != folderInfo.st_dev) return true;
 #ifdef STATX_MNT_ID
-  struct statx fileX {}, folderX {};
+  struct statx fileX {
+  }, folderX{};
   if (::statx(AT_FDCWD, file, 0, STATX_MNT_ID, &fileX) == 0 &&
       ::statx(AT_FDCWD, folder, 0, STATX_MNT_ID, &folderX) == 0 &&
       (fileX.stx_mask & folderX.stx_mask & STATX_MNT_ID) != 0) {

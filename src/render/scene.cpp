@@ -59,7 +59,7 @@ Projection SceneProjection(MazeExtent extent, double tilt, double areaWidthPx,
   // Pieces placed a rounding error past the depth may fall below the base line of a picture
   // fitted to the depth: then the picture is fitted to them.
   if (extent.nearY > H && std::min(ProjectedHeight(extent.nearY, 0, fitted),
-                                    ProjectedHeight(extent.nearY, 2, fitted)) < 0) {
+                                   ProjectedHeight(extent.nearY, 2, fitted)) < 0) {
     FitToArea(view, extent.nearY, areaHeightPx);
     return view;
   }

@@ -290,8 +290,8 @@ TEST_F(RenderTest, HexWallsStayAboveThePromptLine) {
     ASSERT_TRUE(dc.Resize(w.width, w.height));
     surface.base = areaHeight;
     for (int bar = 0; bar <= 60; bar += 5) {
-      SCOPED_TRACE(testing::Message() << w.width << " x " << w.height << ", " << layout.rows
-                                      << " rows, bar " << bar);
+      SCOPED_TRACE(testing::Message()
+                   << w.width << " x " << w.height << ", " << layout.rows << " rows, bar " << bar);
       dc.Clear();
       view = SceneProjection(HexMazeExtent(layout.cols, layout.rows, s), 90 - bar, areaWidth,
                              areaHeight);

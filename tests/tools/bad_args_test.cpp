@@ -79,7 +79,8 @@ TEST(ToolArguments, MazeRefusesBadArgumentsOnOneLine) {
       {"an even hexagonal column count",
        {"grid", "--style", "hex", "--cols", "4", "--rows", "2", "--digits", "00000000"},
        "--cols"},
-      {"one row", {"grid", "--style", "square", "--cols", "2", "--rows", "1", "--digits", "1"},
+      {"one row",
+       {"grid", "--style", "square", "--cols", "2", "--rows", "1", "--digits", "1"},
        "--rows"},
       {"a grid too large",
        {"grid", "--style", "square", "--cols", "5000", "--rows", "5000", "--digits", "00000000"},
@@ -185,8 +186,8 @@ TEST(ToolArguments, RenderRefusesBadArgumentsOnOneLine) {
       {"an unwritable out with a newline", RenderArgs({"--out", outDir + "/no\nfolder/a.png"}),
        R"(no\nfolder)"},
       {"a size with more digits than a number holds",
-       {"--style", "square", "--size", "99999999999999999999999x100", "--tilt", "0", "--timer",
-        "0", "--candidates", "1", "--out", out},
+       {"--style", "square", "--size", "99999999999999999999999x100", "--tilt", "0", "--timer", "0",
+        "--candidates", "1", "--out", out},
        "--size 99999999999999999999999x100 is too large"},
   };
   for (const BadCase& c : cases) ExpectRefused(TESSARY_RENDER_TOOL, "tessary-render: ", c);

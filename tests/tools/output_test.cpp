@@ -148,8 +148,9 @@ TEST(ToolOutput, RenderStopsAtAFullOrClosedStandardOutput) {
         RunTool(TESSARY_RENDER_TOOL, Render("square", "40x30", "1", t.file), t.dir, when);
     EXPECT_EQ(o.signal, 0);
     EXPECT_EQ(o.code, 1);
-    const std::string reason =
-        std::strerror(out[0] == '-' ? EBADF : out[0] == '|' ? EPIPE : ENOSPC);
+    const std::string reason = std::strerror(out[0] == '-'   ? EBADF
+                                             : out[0] == '|' ? EPIPE
+                                                             : ENOSPC);
     ExpectOneLine(o, "tessary-render: cannot write the standard output: " + reason + "\n");
     t.ExpectUntouched();
   }
@@ -325,13 +326,13 @@ TEST(ToolOutput, ToolsRefuseTooSmallAStack) {
     const char* prefix;
     std::vector<std::string> args;
   };
-  std::vector<Case> cases{
-      {TESSARY_MAZE_TOOL, "tessary-maze: ",
-       {"search", "--style", "hex", "--cols", "101", "--rows", "60", "--seed-text", "1",
-        "--candidates", "500", "--threads", "4"}}};
+  std::vector<Case> cases{{TESSARY_MAZE_TOOL,
+                           "tessary-maze: ",
+                           {"search", "--style", "hex", "--cols", "101", "--rows", "60",
+                            "--seed-text", "1", "--candidates", "500", "--threads", "4"}}};
 #ifdef TESSARY_RENDER_TOOL
-  cases.push_back({TESSARY_RENDER_TOOL, "tessary-render: ",
-                   Render("hex", "1600x1200", "500", dir / "stack.png")});
+  cases.push_back({TESSARY_RENDER_TOOL,
+                   "tessary-render: ", Render("hex", "1600x1200", "500", dir / "stack.png")});
   cases.back().args.push_back("--hint");
 #endif
   for (const Case& c : cases) {
