@@ -42,8 +42,9 @@ bool EndsTheProcess(int signal) {
 }
 
 // The signals that the temporary file is cleaned up on: every one whose default ends the
-// process and that is not ignored (as SIGPIPE and SIGXFSZ are, and SIGHUP under nohup). Found
-// once, before the temporary file is made.
+// process and that still has its default action (not ignored, as SIGPIPE and SIGXFSZ are and
+// SIGHUP under nohup, nor handled already, as a sanitizer handles faults). Found once, before
+// the temporary file is made.
 const sigset_t& CleanupSignals() {
   static const sigset_t set = [] {
     sigset_t s;
@@ -51,7 +52,7 @@ const sigset_t& CleanupSignals() {
     for (int signal = 1; signal < NSIG; ++signal) {
       struct sigaction current {};
       if (!EndsTheProcess(signal) || sigaction(signal, nullptr, &current) != 0) continue;
-      if (current.sa_handler == SIG_IGN) continue;
+      if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
       sigaddset(&s, signal);
     }
     return s;
