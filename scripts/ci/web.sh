@@ -35,3 +35,7 @@ unset NODE_PATH
 # The native drawing of the same scene, for the redraw's figures, when the build has it.
 node "$driver/page_test.mjs" build/web/page "$native/tools/tessary-render" "$native/tools/tessary-maze" \
   "$(command -v chromium)" "$driver/work" "$native/bench/tessary_bench_scene"
+
+echo "== the README's browser commands"
+# Last: it links the page again in build/web (and serves it) as the README has a player do.
+bash tests/web/readme_test.sh . build/web/readme-test

@@ -178,7 +178,9 @@ void DrawWallRowOfStep(SceneCursor& cursor, const ByteGrid& grid, const Surface&
 }  // namespace
 
 MazeExtent HexMazeExtent(int cols, int rows, double sqrt3) {
-  return {((cols - 1) * 3) / 2.0 + 2 + 0.25 / sqrt3, rows * sqrt3 + 0.25};
+  // The last grid row's pieces (its band 0) reach 0.25 past their period's offset.
+  return {((cols - 1) * 3) / 2.0 + 2 + 0.25 / sqrt3, rows * sqrt3 + 0.25,
+          PeriodY(4 * rows, sqrt3) + 0.25};
 }
 
 std::uint8_t HexSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
