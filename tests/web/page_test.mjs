@@ -675,6 +675,15 @@ try {
   check(false, `the offline checks ran to their end: ${error.stack || error}`);
 }
 
+// --- Updates of the offline page, in a browser of their own (a mixed cache's faults are meant). ---
+try {
+  const { updateChecks } = await import('./update_test.mjs');
+  await updateChecks({ pageDir, chromium, workDir, args, check, query: `?timer=${TIMER}&candidates=${CANDIDATES}`,
+                       sourceDir: process.env.TESSARY_SOURCE_DIR || path.resolve(pageDir, '../../..') });
+} catch (error) {
+  check(false, `the update checks ran to their end: ${error.stack || error}`);
+}
+
 // --- Faults of the start. ---
 try {
   // A resize while the module is still on its way: the finished maze of the last size.
@@ -746,6 +755,15 @@ try {
   await p.close();
 } catch (error) {
   check(false, `the file:// check ran to its end: ${error.stack || error}`);
+}
+
+// --- Lighthouse, a phone's run and a desktop's: what it finds in accessibility, best practices
+// and SEO fails the test; its performance figures are printed. ---
+try {
+  const { lighthouseChecks } = await import('./lighthouse_check.mjs');
+  await lighthouseChecks(base, chromium, check);
+} catch (error) {
+  check(false, `the Lighthouse checks ran to their end: ${error.stack || error}`);
 }
 
 check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);
