@@ -545,6 +545,76 @@ for (const [w, h, dpr] of [[390, 844, 3], [1024, 768, 2]]) {
   if (p) await p.close();
 }
 
+// --- A finger's targets on a phone: the menus' titles and items, the tilt bar and its arrows
+// take a touch over at least 44 CSS pixels in their short side (the bars keep their drawn size,
+// the titles' and the tilt bar's areas reach over the stage's edge); the prompt shows its start
+// and scrolls to the rest. ---
+try {
+  const p = await openPage({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  // The area that takes a touch: from the element's box, the points where it is hit.
+  const touchArea = (selector) => p.$eval(selector, (e) => {
+    const r = e.getBoundingClientRect();
+    const hit = (x, y) => { const at = document.elementFromPoint(x, y); return !!at && e.contains(at); };
+    const cx = r.left + r.width / 2, cy = r.top + r.height / 2;
+    let top = r.top, bottom = r.bottom - 1, left = r.left, right = r.right - 1;
+    while (hit(cx, top - 1)) top--;
+    while (hit(cx, bottom + 1)) bottom++;
+    while (hit(left - 1, cy)) left--;
+    while (hit(right + 1, cy)) right++;
+    return { w: right - left + 1, h: bottom - top + 1, drawn: [e.clientWidth, e.clientHeight] };
+  });
+  const short = (a) => Math.min(a.w, a.h);
+  const sides = [];
+  for (const access of ['g', 's', 'h']) {
+    const title = await touchArea(`.menu[data-access="${access}"] > .title`);
+    sides.push(`title ${access} ${title.w}x${title.h}`);
+    check(short(title) >= 44, `390x844 touch: the menu title ${access} takes a touch over ${title.w}x${title.h} CSS pixels`);
+    await tap(p, `.menu[data-access="${access}"] > .title`);
+    const items = await p.$$eval('.menu.open .items button', (bs) => bs.map((b) => [b.offsetWidth, b.offsetHeight]));
+    check(items.length > 0 && items.every(([w, h]) => Math.min(w, h) >= 44),
+          `390x844 touch: the items of menu ${access} are at least 44 CSS pixels (${items.map((i) => i.join('x')).join(', ')})`);
+    await tap(p, `.menu[data-access="${access}"] > .title`);
+  }
+  // An arrow takes the touches in the bar's area beside it (the tap below shows it).
+  const bar = await touchArea('#vsrTilt'), up = await touchArea('#vsrTilt .arrow[data-step="-1"]');
+  check(bar.w >= 44 && bar.drawn[0] === 16 && Math.min(bar.w, up.h) >= 44,
+        `390x844 touch: the tilt bar, drawn 16 wide, takes a touch ${bar.w} wide, its arrows ${bar.w}x${up.h}`);
+  // A tap in the tilt bar's area beside its up arrow, over the maze, is the arrow's.
+  const arrow = await boxOn(p, '#vsrTilt .arrow[data-step="-1"]');
+  const tiltBefore = await p.$eval('#vsrTilt', (e) => Number(e.getAttribute('aria-valuenow')));
+  await p.touchscreen.tap(arrow[0] - 20, arrow[1] + arrow[3] / 2);
+  await drawnOn(p);
+  const tiltAfter = await p.$eval('#vsrTilt', (e) => Number(e.getAttribute('aria-valuenow')));
+  check(tiltAfter === Math.max(0, tiltBefore - 5), `390x844 touch: a tap beside the up arrow steps the tilt (${tiltBefore} -> ${tiltAfter})`);
+  // The picture keeps the stage's size under a menu bar of the desktop's height.
+  const sizes = await p.evaluate(() => {
+    const c = document.getElementById('canvas'), s = document.getElementById('stage').getBoundingClientRect();
+    return { bar: document.getElementById('menubar').getBoundingClientRect().height, stage: s.height,
+             canvas: c.height / devicePixelRatio };
+  });
+  const desktop = await openPage({ width: 390, height: 844 });
+  const desktopBar = await desktop.$eval('#menubar', (e) => e.getBoundingClientRect().height);
+  await desktop.close();
+  check(sizes.bar === desktopBar && sizes.canvas === sizes.stage && sizes.stage === 844 - desktopBar,
+        `390x844 touch: the menu bar is drawn as on a desktop (${sizes.bar} px) and the maze has the rest (${sizes.canvas} px)`);
+  // The hexagons' prompt is longer than the phone: its start is shown, and it scrolls.
+  await tap(p, '.menu[data-access="s"] > .title');
+  await tap(p, '[data-style="0"]');
+  await drawnOn(p);
+  const line = await p.$eval('#txtPrompt', (e) => [e.scrollWidth, e.clientWidth, e.scrollLeft, getComputedStyle(e).overflowX]);
+  const [px, py] = centreOf(await boxOn(p, '#txtPrompt'));
+  await p.mouse.move(px, py);
+  await p.mouse.wheel({ deltaX: 100 });
+  await p.waitForFunction(() => document.getElementById('txtPrompt').scrollLeft > 0, { timeout: 3000 }).catch(() => {});
+  const scrolled = await p.$eval('#txtPrompt', (e) => e.scrollLeft);
+  check(line[0] > line[1] && line[2] === 0 && line[3] === 'auto' && scrolled > 0,
+        `390x844 touch: the prompt (${line[0]} px of text in ${line[1]}) shows its start and scrolls sideways (to ${scrolled})`);
+  console.log(`     touch areas at 390x844: ${sides.join(', ')}, tilt bar ${bar.w}x${bar.h}, its arrows ${bar.w}x${up.h}`);
+  await p.close();
+} catch (error) {
+  check(false, `the touch target checks ran to their end: ${error.stack || error}`);
+}
+
 // --- Speed: whole redraws at 1920 x 1080 beside the native drawing of the same scene. ---
 try {
   const p = await openPage({ width: 1920, height: 1080 + 40 }, '?timer=36000.5&candidates=1');
