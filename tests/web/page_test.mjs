@@ -545,6 +545,45 @@ for (const [w, h, dpr] of [[390, 844, 3], [1024, 768, 2]]) {
   if (p) await p.close();
 }
 
+// --- The menu bar by keys alone: Tab reaches it in document order, Enter opens a menu at its
+// first item, the arrows move between menus, Escape closes back to the title, which keeps the
+// tab stop; with no menu open the arrows reach the game first. ---
+try {
+  const p = await openPage({ width: WIDTH, height: HEIGHT + 40 });
+  const state = () => p.evaluate(() => ({
+    focus: document.activeElement.id || document.activeElement.textContent,
+    open: Array.from(document.querySelectorAll('.menu .title')).map((t) => t.getAttribute('aria-expanded')).join(','),
+    stops: Array.from(document.querySelectorAll('[tabindex]')).filter((e) => e.tabIndex >= 0).map((e) => e.id).join(','),
+    positive: document.querySelectorAll('[tabindex]:not([tabindex="0"]):not([tabindex="-1"])').length }));
+  const start = await state();
+  check(start.focus === 'vsrTilt' && start.stops === 'menuGame,vsrTilt' && start.positive === 0,
+        `keys: the tab stops are the menu bar and the tilt bar, in document order (${start.stops}; focus ${start.focus})`);
+  await p.keyboard.down('Shift');
+  await p.keyboard.press('Tab');
+  await p.keyboard.up('Shift');
+  await p.keyboard.press('Enter');
+  const opened = await state();
+  await p.keyboard.press('ArrowRight');
+  const right = await state();
+  await p.keyboard.press('Escape');
+  const closed = await state();
+  await p.keyboard.press('Enter');
+  await p.keyboard.press('End');
+  const end = await state();
+  await p.keyboard.press('Enter');  // the last item of Style: square, as it is
+  await drawnOn(p);
+  const chosen = await state();
+  check(opened.open === 'true,false,false' && opened.focus.startsWith('新局') &&
+        right.open === 'false,true,false' && right.focus.startsWith('六边形') &&
+        closed.open === 'false,false,false' && closed.focus === 'menuStyle' && closed.stops === 'menuStyle,vsrTilt' &&
+        end.focus.startsWith('正方形') && chosen.open === 'false,false,false' && chosen.focus === 'vsrTilt',
+        `keys: Enter, the arrows, Escape, End and Enter walk the menu bar (${[opened, right, closed, end, chosen]
+          .map((s) => `${s.focus}:${s.open}`).join(' ')})`);
+  await p.close();
+} catch (error) {
+  check(false, `the menu bar's key checks ran to their end: ${error.stack || error}`);
+}
+
 // --- A finger's targets on a phone: the menus' titles and items, the tilt bar and its arrows
 // take a touch over at least 44 CSS pixels in their short side (the bars keep their drawn size,
 // the titles' and the tilt bar's areas reach over the stage's edge); the prompt shows its start
