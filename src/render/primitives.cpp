@@ -1,6 +1,7 @@
 // Projection of maze space to window pixels, filled faces and mark lines.
 #include "render/primitives.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -69,7 +70,13 @@ double ProjectedHeight(double y, double z, const Projection& view) {
   return Y + view.shiftY;
 }
 
-gdi::POINT ProjectPoint(double x, double y, double z, const Projection& view, double base) {
+namespace {
+
+// The projection's arithmetic, compiled once for each instruction set below; the only
+// difference is how the floors are taken (a library call, or roundsd with SSE4.1). The file is
+// built without contracting multiply-adds, so every variant rounds every step alike.
+[[gnu::always_inline]] inline gdi::POINT ProjectPointBody(double x, double y, double z,
+                                                          const Projection& view, double base) {
   const double W = view.mazeWidth;
   const double H = view.mazeHeight;
   const double D = view.viewDistance;
@@ -87,6 +94,46 @@ gdi::POINT ProjectPoint(double x, double y, double z, const Projection& view, do
   // up = 0 lands on the base line; larger values go up the window.
   p.y = ClampToPixel(RoundHalfEven(base - std::floor(Y * view.scaleY)));
   return p;
+}
+
+using ProjectFn = gdi::POINT (*)(double, double, double, const Projection&, double);
+
+gdi::POINT ProjectPointBaseline(double x, double y, double z, const Projection& view, double base) {
+  return ProjectPointBody(x, y, z, view, base);
+}
+
+// x86 processors with SSE4.1 are chosen by a CPU check at the first projection, the same way on
+// Linux and on Windows; other builds (the page among them) use their own instruction set.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__EMSCRIPTEN__) && \
+    (defined(__GNUC__) || defined(__clang__)) && !defined(__SSE4_1__)
+#define TESSARY_PROJECT_DISPATCH 1
+
+[[gnu::target("sse4.1")]] gdi::POINT ProjectPointSse41(double x, double y, double z,
+                                                       const Projection& view, double base) {
+  return ProjectPointBody(x, y, z, view, base);
+}
+
+gdi::POINT ProjectPointFirst(double x, double y, double z, const Projection& view, double base);
+
+std::atomic<ProjectFn> gProjectPoint{ProjectPointFirst};
+
+gdi::POINT ProjectPointFirst(double x, double y, double z, const Projection& view, double base) {
+  __builtin_cpu_init();
+  const ProjectFn chosen =
+      __builtin_cpu_supports("sse4.1") ? ProjectPointSse41 : ProjectPointBaseline;
+  gProjectPoint.store(chosen, std::memory_order_relaxed);
+  return chosen(x, y, z, view, base);
+}
+#endif
+
+}  // namespace
+
+gdi::POINT ProjectPoint(double x, double y, double z, const Projection& view, double base) {
+#ifdef TESSARY_PROJECT_DISPATCH
+  return gProjectPoint.load(std::memory_order_relaxed)(x, y, z, view, base);
+#else
+  return ProjectPointBaseline(x, y, z, view, base);
+#endif
 }
 
 void FillQuad(const Surface& surface, const gdi::POINT (&points)[4], int colorIndex) {
