@@ -106,16 +106,32 @@ class SpanWriter {
   SpanWriter(Pixel* pixels, int width, Pixel color)
       : pixels_(pixels), width_(width), color_(color) {}
 
-  // Pixels xs to xe - 1 of scanline y, clipped to the framebuffer's width.
-  void Span(std::int64_t y, std::int64_t xs, std::int64_t xe) {
+  // Pixels xs to xe - 1 of scanline y, clipped to the framebuffer's width; true when any was
+  // written. The box is left to the caller (Include).
+  bool Fill(std::int64_t y, std::int64_t xs, std::int64_t xe) {
     xs = std::max<std::int64_t>(xs, 0);
     xe = std::min<std::int64_t>(xe, width_);
-    if (xs >= xe) return;
+    if (xs >= xe) return false;
     FillSpan(pixels_ + y * width_ + xs, xe - xs, color_);
-    xMin_ = std::min(xMin_, xs);
-    xMax_ = std::max(xMax_, xe);
-    if (yMin_ < 0) yMin_ = y;
-    yMax_ = y + 1;
+    return true;
+  }
+
+  // Fill, with the span taken into the box.
+  void Span(std::int64_t y, std::int64_t xs, std::int64_t xe) {
+    if (Fill(y, xs, xe)) Include(y, y + 1, xs, xe);
+  }
+
+  // Scanlines y0 to y1 - 1 from xs to xe - 1, clipped to the width, into the box.
+  void Include(std::int64_t y0, std::int64_t y1, std::int64_t xs, std::int64_t xe) {
+    xMin_ = std::min(xMin_, std::max<std::int64_t>(xs, 0));
+    xMax_ = std::max(xMax_, std::min<std::int64_t>(xe, width_));
+    if (yMin_ < 0) yMin_ = y0;
+    yMax_ = y1;
+  }
+
+  // Whether span xs to xe - 1 has a pixel inside the framebuffer's width.
+  bool Shows(std::int64_t xs, std::int64_t xe) const {
+    return std::max<std::int64_t>(xs, 0) < std::min<std::int64_t>(xe, width_);
   }
 
   TouchedBox Box() const {
@@ -133,6 +149,55 @@ class SpanWriter {
   std::int64_t yMin_ = -1;
   std::int64_t yMax_ = -1;
 };
+
+// A run of scanlines y to runEnd - 1 crossed by the same two edges: one span a scanline.
+//
+// The box is worked out once for the run. Each edge's crossing is monotonic over the run, so the
+// least left end and the greatest right end of its spans come at its first or its last scanline;
+// when both of those scanlines show pixels, the run's box runs from the first to the last with
+// those ends, exactly the union of its spans. Otherwise (a corner where the two edges meet, or
+// a span wholly off the framebuffer's side) the run is stepped again, span by span, for its box.
+void FillPairRun(SpanWriter& out, Edge& edgeA, Edge& edgeB, std::int64_t y, std::int64_t runEnd) {
+  // Local copies stay in registers: the pixel stores could otherwise alias the edges.
+  Edge a = edgeA;
+  Edge b = edgeB;
+  const Edge startA = a;
+  const Edge startB = b;
+  const std::int64_t yFirst = y;
+  std::int64_t firstL = 0, firstR = 0, lastL = 0, lastR = 0;
+  {
+    const std::int64_t ca = Crossing(a);
+    const std::int64_t cb = Crossing(b);
+    firstL = lastL = std::min(ca, cb);
+    firstR = lastR = std::max(ca, cb);
+  }
+  for (; y < runEnd; ++y) {
+    const std::int64_t ca = Crossing(a);
+    const std::int64_t cb = Crossing(b);
+    lastL = std::min(ca, cb);
+    lastR = std::max(ca, cb);
+    out.Fill(y, lastL, lastR);
+    Step(a);
+    Step(b);
+  }
+  edgeA = a;
+  edgeB = b;
+  if (out.Shows(firstL, firstR) && out.Shows(lastL, lastR)) {
+    out.Include(yFirst, runEnd, std::min(firstL, lastL), std::max(firstR, lastR));
+    return;
+  }
+  a = startA;
+  b = startB;
+  for (y = yFirst; y < runEnd; ++y) {
+    const std::int64_t ca = Crossing(a);
+    const std::int64_t cb = Crossing(b);
+    if (out.Shows(std::min(ca, cb), std::max(ca, cb))) {
+      out.Include(y, y + 1, std::min(ca, cb), std::max(ca, cb));
+    }
+    Step(a);
+    Step(b);
+  }
+}
 
 // Scanline by scanline, in runs over which the set of edges crossing the scanline stays the
 // same. The usual run has two edges and one span per scanline; any other count is sorted and
@@ -154,18 +219,8 @@ TouchedBox FillEdges(Pixel* pixels, int width, Edge* edges, int edgeCount, std::
       }
     }
     if (n == 2) {
-      // Local copies stay in registers: the pixel stores could otherwise alias the edges.
-      Edge a = *active[0];
-      Edge b = *active[1];
-      for (; y < runEnd; ++y) {
-        const std::int64_t ca = Crossing(a);
-        const std::int64_t cb = Crossing(b);
-        out.Span(y, std::min(ca, cb), std::max(ca, cb));
-        Step(a);
-        Step(b);
-      }
-      *active[0] = a;
-      *active[1] = b;
+      FillPairRun(out, *active[0], *active[1], y, runEnd);
+      y = runEnd;
       continue;
     }
     for (; y < runEnd; ++y) {
