@@ -190,6 +190,7 @@ bool DeviceContext::Resize(int width, int height) {
   width = std::clamp(width, 0, kMaxSide);
   height = std::clamp(height, 0, kMaxSide);
   if (width == width_ && height == height_) return true;
+  Settle();
   const Pixel fill = ToPixel(background_);
   std::vector<Pixel> next;
   try {
@@ -218,16 +219,24 @@ bool DeviceContext::Resize(int width, int height) {
 
 Pixel DeviceContext::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  Settle();
   return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                  static_cast<std::size_t>(x)];
 }
 
 void DeviceContext::Clear() {
-  std::fill(pixels_.begin(), pixels_.end(), ToPixel(background_));
+  clearPending_ = true;
+  clearPixel_ = ToPixel(background_);
   impl_->Touch({0, 0, width_, height_});
 }
 
+void DeviceContext::ApplyClear() const {
+  std::fill(pixels_.begin(), pixels_.end(), clearPixel_);
+  clearPending_ = false;
+}
+
 std::vector<BOX> DeviceContext::TakeDirtyBoxes() {
+  Settle();  // whoever takes the boxes shows their pixels
   std::vector<BOX> boxes;
   boxes.reserve(impl_->dirty.size());
   for (const TouchedBox& b : impl_->dirty) boxes.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
@@ -236,6 +245,7 @@ std::vector<BOX> DeviceContext::TakeDirtyBoxes() {
 }
 
 bool DeviceContext::TakeDirtyRect(int& x, int& y, int& w, int& h) {
+  Settle();
   if (impl_->dirty.empty()) return false;
   TouchedBox all = impl_->dirty.front();
   for (const TouchedBox& b : impl_->dirty) all = Impl::Union(all, b);
@@ -310,8 +320,15 @@ bool DeviceContext::FillRgn(HRGN region, HBRUSH brush) {
   const Impl::Slot* b = impl_->Find(brush, SlotKind::Brush);
   if (r == nullptr || b == nullptr) return false;
   const Pixel color = impl_->Resolve(b->color);
-  impl_->Touch(
-      FillPolygonSpans(pixels_.data(), width_, height_, r->Points(), r->pointCount, color));
+  if (clearPending_) {
+    // The clear has touched the whole framebuffer already.
+    FillPolygonOver(pixels_.data(), width_, height_, r->Points(), r->pointCount, color,
+                    clearPixel_);
+    clearPending_ = false;
+  } else {
+    impl_->Touch(
+        FillPolygonSpans(pixels_.data(), width_, height_, r->Points(), r->pointCount, color));
+  }
   if (impl_->logging) {
     Operation op;
     op.kind = Operation::Kind::Fill;
@@ -362,6 +379,7 @@ bool DeviceContext::LineTo(int x, int y) {
   const POINT from = impl_->position;
   const POINT to{x, y};
   const Pixel color = impl_->Resolve(penColor);
+  Settle();
   impl_->Touch(DrawLinePixels(pixels_.data(), width_, height_, from, to, penWidth, color));
   impl_->position = to;
   if (impl_->logging) {

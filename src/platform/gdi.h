@@ -103,12 +103,22 @@ class DeviceContext {
   void FailAllocations(int count) { failAllocations_ = count; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  Pixel* Pixels() { return pixels_.data(); }
-  const Pixel* Pixels() const { return pixels_.data(); }
+  Pixel* Pixels() {
+    Settle();
+    return pixels_.data();
+  }
+  const Pixel* Pixels() const {
+    Settle();
+    return pixels_.data();
+  }
   Pixel PixelAt(int x, int y) const;  // 0 outside the framebuffer
   void SetBackground(COLORREF rgb) { background_ = rgb; }
   COLORREF Background() const { return background_; }
-  void Clear();  // fills the whole framebuffer with the background colour
+  // Fills the whole framebuffer with the background colour. The fill is put off until the
+  // pixels are next used: when that is a FillRgn, the two are written in one pass, the
+  // background only where the region does not cover (a new drawing's floor, most of the
+  // window). Whoever reads the pixels sees the clear done.
+  void Clear();
 
   // The pixels changed since the last take (fills, lines, clears, resizes) are kept as a short
   // list of boxes: a change that overlaps a box, or lies so close that joining them adds little,
@@ -170,11 +180,20 @@ class DeviceContext {
  private:
   struct Impl;  // object table, palettes, pen state, log
 
+  // Does a clear that was put off.
+  void Settle() const {
+    if (clearPending_) ApplyClear();
+  }
+  void ApplyClear() const;
+
   int width_ = 0;
   int height_ = 0;
   COLORREF background_ = RGB(240, 240, 240);
   int failAllocations_ = 0;
-  std::vector<Pixel> pixels_;
+  // Mutable for the clear put off, which a reader of the pixels does first.
+  mutable std::vector<Pixel> pixels_;
+  mutable bool clearPending_ = false;
+  Pixel clearPixel_ = 0;  // the background of the clear put off
   std::unique_ptr<Impl> impl_;
 };
 

@@ -101,10 +101,15 @@ inline void FillSpan(Pixel* p, std::int64_t n, Pixel color) {
   std::memcpy(end - 8, block, 32);
 }
 
+// Writes the spans of one polygon and keeps the box of what it wrote. With kOver, every pixel
+// of the framebuffer outside the polygon gets the background colour as well, in the same pass:
+// the spans come in increasing order (scanline by scanline, left to right), so the gaps between
+// them, wrapped across the scanline ends, are one stretch of memory each.
+template <bool kOver>
 class SpanWriter {
  public:
-  SpanWriter(Pixel* pixels, int width, Pixel color)
-      : pixels_(pixels), width_(width), color_(color) {}
+  SpanWriter(Pixel* pixels, int width, Pixel color, Pixel background = 0)
+      : pixels_(pixels), width_(width), color_(color), background_(background) {}
 
   // Pixels xs to xe - 1 of scanline y, clipped to the framebuffer's width; true when any was
   // written. The box is left to the caller (Include).
@@ -112,8 +117,22 @@ class SpanWriter {
     xs = std::max<std::int64_t>(xs, 0);
     xe = std::min<std::int64_t>(xe, width_);
     if (xs >= xe) return false;
-    FillSpan(pixels_ + y * width_ + xs, xe - xs, color_);
+    const std::int64_t start = y * width_ + xs;
+    if constexpr (kOver) {
+      FillSpan(pixels_ + next_, start - next_, background_);
+      next_ = start + (xe - xs);
+    }
+    FillSpan(pixels_ + start, xe - xs, color_);
     return true;
+  }
+
+  // The background over whatever follows the last span, up to pixel `end` (the framebuffer's
+  // size).
+  void Finish(std::int64_t end) {
+    if constexpr (kOver) {
+      FillSpan(pixels_ + next_, end - next_, background_);
+      next_ = end;
+    }
   }
 
   // Fill, with the span taken into the box.
@@ -144,6 +163,8 @@ class SpanWriter {
   Pixel* pixels_;
   std::int64_t width_;
   Pixel color_;
+  Pixel background_;
+  std::int64_t next_ = 0;  // with kOver: the first pixel not yet written
   std::int64_t xMin_ = std::numeric_limits<std::int64_t>::max();
   std::int64_t xMax_ = std::numeric_limits<std::int64_t>::min();
   std::int64_t yMin_ = -1;
@@ -157,7 +178,8 @@ class SpanWriter {
 // when both of those scanlines show pixels, the run's box runs from the first to the last with
 // those ends, exactly the union of its spans. Otherwise (a corner where the two edges meet, or
 // a span wholly off the framebuffer's side) the run is stepped again, span by span, for its box.
-void FillPairRun(SpanWriter& out, Edge& edgeA, Edge& edgeB, std::int64_t y, std::int64_t runEnd) {
+template <class Writer>
+void FillPairRun(Writer& out, Edge& edgeA, Edge& edgeB, std::int64_t y, std::int64_t runEnd) {
   // Local copies stay in registers: the pixel stores could otherwise alias the edges.
   Edge a = edgeA;
   Edge b = edgeB;
@@ -202,9 +224,9 @@ void FillPairRun(SpanWriter& out, Edge& edgeA, Edge& edgeB, std::int64_t y, std:
 // Scanline by scanline, in runs over which the set of edges crossing the scanline stays the
 // same. The usual run has two edges and one span per scanline; any other count is sorted and
 // filled by the even-odd rule: between the first and second crossing, the third and fourth...
-TouchedBox FillEdges(Pixel* pixels, int width, Edge* edges, int edgeCount, std::int64_t yFirst,
-                     std::int64_t yLast, Edge** active, std::int64_t* crossings, Pixel color) {
-  SpanWriter out(pixels, width, color);
+template <class Writer>
+void FillEdges(Writer& out, Edge* edges, int edgeCount, std::int64_t yFirst, std::int64_t yLast,
+               Edge** active, std::int64_t* crossings) {
   std::int64_t y = yFirst;
   while (y < yLast) {
     int n = 0;
@@ -237,14 +259,13 @@ TouchedBox FillEdges(Pixel* pixels, int width, Edge* edges, int edgeCount, std::
       for (int k = 0; k + 1 < n; k += 2) out.Span(y, crossings[k], crossings[k + 1]);
     }
   }
-  return out.Box();
 }
 
-}  // namespace
-
-TouchedBox FillPolygonSpans(Pixel* pixels, int width, int height, const POINT* points, int count,
-                            Pixel color) {
-  if (pixels == nullptr || points == nullptr || count < 3 || width <= 0 || height <= 0) {
+template <class Writer>
+TouchedBox FillPolygonWith(Writer& out, int width, int height, const POINT* points, int count) {
+  const std::int64_t size = static_cast<std::int64_t>(width) * height;
+  if (points == nullptr || count < 3) {
+    out.Finish(size);
     return {};
   }
   Edge inlineEdges[kInlineEdges];
@@ -309,8 +330,25 @@ TouchedBox FillPolygonSpans(Pixel* pixels, int width, int height, const POINT* p
     yFirst = std::min(yFirst, yStart);
     yLast = std::max(yLast, yEnd);
   }
-  if (edgeCount < 2) return {};
-  return FillEdges(pixels, width, edges, edgeCount, yFirst, yLast, active, crossings, color);
+  if (edgeCount >= 2) FillEdges(out, edges, edgeCount, yFirst, yLast, active, crossings);
+  out.Finish(size);
+  return out.Box();
+}
+
+}  // namespace
+
+TouchedBox FillPolygonSpans(Pixel* pixels, int width, int height, const POINT* points, int count,
+                            Pixel color) {
+  if (pixels == nullptr || width <= 0 || height <= 0) return {};
+  SpanWriter<false> out(pixels, width, color);
+  return FillPolygonWith(out, width, height, points, count);
+}
+
+TouchedBox FillPolygonOver(Pixel* pixels, int width, int height, const POINT* points, int count,
+                           Pixel color, Pixel background) {
+  if (pixels == nullptr || width <= 0 || height <= 0) return {};
+  SpanWriter<true> out(pixels, width, color, background);
+  return FillPolygonWith(out, width, height, points, count);
 }
 
 void FillPolygon(Pixel* pixels, int width, int height, const POINT* points, int count,

@@ -82,7 +82,8 @@ TEST(RasterPolygon, HandMadeShapes) {
 }
 
 // Fills random polygons of minCorners to maxCorners corners and checks every pixel against the
-// rule and the box against the union of the pixels painted.
+// rule and the box against the union of the pixels painted; the fill over a clear to the
+// background (on a canvas holding something else) gives the same pixels and box.
 void CheckRandomPolygons(unsigned seed, int rounds, int minCorners, int maxCorners) {
   std::mt19937 rng(seed);
   std::uniform_int_distribution<int> coord(-12, 40);
@@ -93,6 +94,18 @@ void CheckRandomPolygons(unsigned seed, int rounds, int minCorners, int maxCorne
     Canvas c(29, 23);
     const TouchedBox box = FillPolygonSpans(c.pixels.data(), c.width, c.height, poly.data(),
                                             static_cast<int>(poly.size()), kInk);
+    Canvas over(29, 23);
+    std::fill(over.pixels.begin(), over.pixels.end(), Pixel{0xFF777777});
+    const TouchedBox overBox =
+        FillPolygonOver(over.pixels.data(), over.width, over.height, poly.data(),
+                        static_cast<int>(poly.size()), kInk, kPaper);
+    ASSERT_EQ(over.pixels, c.pixels) << "round " << round;
+    EXPECT_EQ(overBox.Empty(), box.Empty()) << "round " << round;
+    if (!box.Empty()) {
+      EXPECT_EQ(std::vector<int>({overBox.x0, overBox.y0, overBox.x1, overBox.y1}),
+                std::vector<int>({box.x0, box.y0, box.x1, box.y1}))
+          << "round " << round;
+    }
     TouchedBox expected{c.width, c.height, 0, 0};
     for (int y = 0; y < c.height; ++y) {
       for (int x = 0; x < c.width; ++x) {
