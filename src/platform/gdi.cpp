@@ -230,6 +230,26 @@ void DeviceContext::Clear() {
   impl_->Touch({0, 0, width_, height_});
 }
 
+const Pixel* DeviceContext::PixelsIn(int x0, int y0, int x1, int y1) const {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, width_);
+  y1 = std::min(y1, height_);
+  if (clearPending_ && x0 < x1 && y0 < y1) {
+    if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) {
+      ApplyClear();
+    } else {
+      // The clear done here ahead of the rest: doing it again later changes nothing, and
+      // nothing else draws before the rest of it is done.
+      for (int y = y0; y < y1; ++y) {
+        Pixel* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_;
+        std::fill(row + x0, row + x1, clearPixel_);
+      }
+    }
+  }
+  return pixels_.data();
+}
+
 void DeviceContext::ApplyClear() const {
   std::fill(pixels_.begin(), pixels_.end(), clearPixel_);
   clearPending_ = false;

@@ -111,6 +111,10 @@ class DeviceContext {
     Settle();
     return pixels_.data();
   }
+  // The framebuffer's memory with only the pixels of box [x0, x1) x [y0, y1) sure to be as
+  // drawn, for a reader of part of the picture: a clear put off stays put off elsewhere. (An
+  // empty box gives the memory as it is, to be read later through one of these.)
+  const Pixel* PixelsIn(int x0, int y0, int x1, int y1) const;
   Pixel PixelAt(int x, int y) const;  // 0 outside the framebuffer
   void SetBackground(COLORREF rgb) { background_ = rgb; }
   COLORREF Background() const { return background_; }

@@ -332,6 +332,12 @@ TEST(DeviceContext, AClearPutOffLooksDoneToWhateverComesNext) {
        }},
       {"a resize", [](DeviceContext& dc) { dc.Resize(12, 5); }},
       {"a write through Pixels()", [](DeviceContext& dc) { dc.Pixels()[3] = 0xFF445566; }},
+      {"a read of part of it, then a fill",
+       [](DeviceContext& dc) {
+         const Pixel* part = dc.PixelsIn(-2, 6, 3, 20);  // clipped: (0, 6) to (3, 8)
+         EXPECT_EQ(part[7 * 10 + 2], ToPixel(RGB(1, 2, 3)));
+         FillWith(dc, kRed);
+       }},
   };
   for (const Case& c : cases) {
     // The same step on a framebuffer cleared by hand.
