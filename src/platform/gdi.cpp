@@ -256,7 +256,6 @@ void DeviceContext::ApplyClear() const {
 }
 
 std::vector<BOX> DeviceContext::TakeDirtyBoxes() {
-  Settle();  // whoever takes the boxes shows their pixels
   std::vector<BOX> boxes;
   boxes.reserve(impl_->dirty.size());
   for (const TouchedBox& b : impl_->dirty) boxes.push_back({b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0});
@@ -265,7 +264,6 @@ std::vector<BOX> DeviceContext::TakeDirtyBoxes() {
 }
 
 bool DeviceContext::TakeDirtyRect(int& x, int& y, int& w, int& h) {
-  Settle();
   if (impl_->dirty.empty()) return false;
   TouchedBox all = impl_->dirty.front();
   for (const TouchedBox& b : impl_->dirty) all = Impl::Union(all, b);
@@ -341,9 +339,10 @@ bool DeviceContext::FillRgn(HRGN region, HBRUSH brush) {
   if (r == nullptr || b == nullptr) return false;
   const Pixel color = impl_->Resolve(b->color);
   if (clearPending_) {
-    // The clear has touched the whole framebuffer already.
-    FillPolygonOver(pixels_.data(), width_, height_, r->Points(), r->pointCount, color,
-                    clearPixel_);
+    // Of what it writes only the region's pixels differ from the clear's (the clear has
+    // touched the whole framebuffer, whether or not its boxes were taken since).
+    impl_->Touch(FillPolygonOver(pixels_.data(), width_, height_, r->Points(), r->pointCount, color,
+                                 clearPixel_));
     clearPending_ = false;
   } else {
     impl_->Touch(

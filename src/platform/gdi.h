@@ -121,7 +121,8 @@ class DeviceContext {
   // Fills the whole framebuffer with the background colour. The fill is put off until the
   // pixels are next used: when that is a FillRgn, the two are written in one pass, the
   // background only where the region does not cover (a new drawing's floor, most of the
-  // window). Whoever reads the pixels sees the clear done.
+  // window). Whoever reads the pixels (Pixels, PixelsIn, PixelAt) sees the clear done; the
+  // dirty boxes are those of a clear done at once.
   void Clear();
 
   // The pixels changed since the last take (fills, lines, clears, resizes) are kept as a short
