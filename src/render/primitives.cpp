@@ -96,8 +96,6 @@ namespace {
   return p;
 }
 
-using ProjectFn = gdi::POINT (*)(double, double, double, const Projection&, double);
-
 gdi::POINT ProjectPointBaseline(double x, double y, double z, const Projection& view, double base) {
   return ProjectPointBody(x, y, z, view, base);
 }
@@ -115,11 +113,11 @@ gdi::POINT ProjectPointBaseline(double x, double y, double z, const Projection& 
 
 gdi::POINT ProjectPointFirst(double x, double y, double z, const Projection& view, double base);
 
-std::atomic<ProjectFn> gProjectPoint{ProjectPointFirst};
+std::atomic<ProjectPointFn> gProjectPoint{ProjectPointFirst};
 
 gdi::POINT ProjectPointFirst(double x, double y, double z, const Projection& view, double base) {
   __builtin_cpu_init();
-  const ProjectFn chosen =
+  const ProjectPointFn chosen =
       __builtin_cpu_supports("sse4.1") ? ProjectPointSse41 : ProjectPointBaseline;
   gProjectPoint.store(chosen, std::memory_order_relaxed);
   return chosen(x, y, z, view, base);
@@ -127,6 +125,15 @@ gdi::POINT ProjectPointFirst(double x, double y, double z, const Projection& vie
 #endif
 
 }  // namespace
+
+std::vector<ProjectPointVariant> ProjectPointVariants() {
+  std::vector<ProjectPointVariant> variants{{"baseline", ProjectPointBaseline}};
+#ifdef TESSARY_PROJECT_DISPATCH
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("sse4.1")) variants.push_back({"sse4.1", ProjectPointSse41});
+#endif
+  return variants;
+}
 
 gdi::POINT ProjectPoint(double x, double y, double z, const Projection& view, double base) {
 #ifdef TESSARY_PROJECT_DISPATCH

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "render/colors.h"
@@ -56,6 +57,15 @@ gdi::COLORREF ColorFor(const Surface& surface, int colorIndex);
 // the base subtraction) to the nearest, ties to even. A result outside the 32-bit range is
 // clamped to it, and a result that is not a number (a view the scenes never set up) gives 0.
 gdi::POINT ProjectPoint(double x, double y, double z, const Projection& view, double base);
+
+// The builds of ProjectPoint for the instruction sets this program has, those the processor runs
+// (the baseline first; ProjectPoint uses the last), for the tests: all give the same points.
+using ProjectPointFn = gdi::POINT (*)(double, double, double, const Projection&, double);
+struct ProjectPointVariant {
+  const char* name;
+  ProjectPointFn project;
+};
+std::vector<ProjectPointVariant> ProjectPointVariants();
 
 void FillQuad(const Surface& surface, const gdi::POINT (&points)[4], int colorIndex);
 void FillTriangle(const Surface& surface, const gdi::POINT (&points)[3], int colorIndex);
