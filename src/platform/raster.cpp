@@ -171,28 +171,39 @@ class SpanWriter {
   std::int64_t yMax_ = -1;
 };
 
+// Back to the previous scanline: Step undone.
+inline void StepBack(Edge& e) {
+  e.r -= e.rStep;
+  const std::int64_t borrow = e.r < 0 ? 1 : 0;
+  e.r += e.dy & -borrow;
+  e.q -= e.qStep + borrow;
+}
+
 // A run of scanlines y to runEnd - 1 crossed by the same two edges: one span a scanline.
 //
-// The box is worked out once for the run. Each edge's crossing is monotonic over the run, so the
-// least left end and the greatest right end of its spans come at its first or its last scanline;
-// when both of those scanlines show pixels, the run's box runs from the first to the last with
-// those ends, exactly the union of its spans. Otherwise (a corner where the two edges meet, or
-// a span wholly off the framebuffer's side) the run is stepped again, span by span, for its box.
+// The box is worked out once for the run. Scanlines at either end that show nothing (where the
+// two edges meet in a corner, or a span wholly off the framebuffer's side) are passed over, so
+// that the first and the last scanline left both show pixels. Each edge's crossing is monotonic
+// over the run, so the least left end and the greatest right end of the spans between come at
+// those two: the box from the first to the last with those ends is exactly the union of the
+// spans. Empty scanlines in between change nothing.
 template <class Writer>
 void FillPairRun(Writer& out, Edge& edgeA, Edge& edgeB, std::int64_t y, std::int64_t runEnd) {
   // Local copies stay in registers: the pixel stores could otherwise alias the edges.
   Edge a = edgeA;
   Edge b = edgeB;
-  const Edge startA = a;
-  const Edge startB = b;
-  const std::int64_t yFirst = y;
-  std::int64_t firstL = 0, firstR = 0, lastL = 0, lastR = 0;
-  {
+  std::int64_t firstL = 0, firstR = 0;
+  for (; y < runEnd; ++y) {
     const std::int64_t ca = Crossing(a);
     const std::int64_t cb = Crossing(b);
-    firstL = lastL = std::min(ca, cb);
-    firstR = lastR = std::max(ca, cb);
+    firstL = std::min(ca, cb);
+    firstR = std::max(ca, cb);
+    if (out.Shows(firstL, firstR)) break;
+    Step(a);
+    Step(b);
   }
+  const std::int64_t yFirst = y;
+  std::int64_t lastL = firstL, lastR = firstR;
   for (; y < runEnd; ++y) {
     const std::int64_t ca = Crossing(a);
     const std::int64_t cb = Crossing(b);
@@ -204,21 +215,23 @@ void FillPairRun(Writer& out, Edge& edgeA, Edge& edgeB, std::int64_t y, std::int
   }
   edgeA = a;
   edgeB = b;
-  if (out.Shows(firstL, firstR) && out.Shows(lastL, lastR)) {
-    out.Include(yFirst, runEnd, std::min(firstL, lastL), std::max(firstR, lastR));
-    return;
+  if (yFirst == runEnd) return;  // nothing shown
+  std::int64_t yLast = runEnd - 1;
+  if (!out.Shows(lastL, lastR)) {
+    // Back from the end to the last scanline that shows; the first one does.
+    StepBack(a);
+    StepBack(b);
+    do {
+      StepBack(a);
+      StepBack(b);
+      --yLast;
+      const std::int64_t ca = Crossing(a);
+      const std::int64_t cb = Crossing(b);
+      lastL = std::min(ca, cb);
+      lastR = std::max(ca, cb);
+    } while (!out.Shows(lastL, lastR));
   }
-  a = startA;
-  b = startB;
-  for (y = yFirst; y < runEnd; ++y) {
-    const std::int64_t ca = Crossing(a);
-    const std::int64_t cb = Crossing(b);
-    if (out.Shows(std::min(ca, cb), std::max(ca, cb))) {
-      out.Include(y, y + 1, std::min(ca, cb), std::max(ca, cb));
-    }
-    Step(a);
-    Step(b);
-  }
+  out.Include(yFirst, yLast + 1, std::min(firstL, lastL), std::max(firstR, lastR));
 }
 
 // Scanline by scanline, in runs over which the set of edges crossing the scanline stays the
