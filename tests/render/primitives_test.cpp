@@ -143,16 +143,42 @@ TEST(ProjectPoint, EveryInstructionSetGivesTheSamePoints) {
                          &view.shiftX};
       *slots[rng() % 8] = special[rng() % std::size(special)];
     }
-    const POINT want = variants[0].project(x, y, z, view, base);
+    const POINT want = variants[0].project(x, y, z, view, base, nullptr);
     for (const ProjectPointVariant& v : variants) {
-      const POINT got = v.project(x, y, z, view, base);
-      ASSERT_EQ(got, want) << v.name << " at (" << x << ", " << y << ", " << z << ") base " << base
-                           << " round " << i;
+      // Worked out whole, then through kept rows: made there, then taken from there.
+      ProjectionRows rows(view, base);
+      for (ProjectionRows* through : {static_cast<ProjectionRows*>(nullptr), &rows, &rows}) {
+        const POINT got = v.project(x, y, z, view, base, through);
+        ASSERT_EQ(got, want) << v.name << " at (" << x << ", " << y << ", " << z << ") base "
+                             << base << " round " << i << (through ? " with rows" : "");
+      }
     }
     if (i < 1000) {
       ASSERT_EQ(ProjectPoint(x, y, z, view, base), want);
     }
   }
+}
+
+// Kept rows serve only their own view and base line, tell -0 from 0, and make way for new ones
+// when full.
+TEST(ProjectPoint, KeptRowsGiveTheWholeWorkingsPoints) {
+  const double rad = 45 * (std::atan(1.0) / 45);
+  const Projection view = WorkedView(10, std::cos(rad), std::sin(rad));
+  Projection other = view;
+  other.scaleY = 7;
+  ProjectionRows rows(view, 300);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 2 * ProjectionRows::kRows; ++i) {
+      const double y = 0.25 * i;
+      for (const double z : {0.0, -0.0, 2.0}) {
+        const double x = 0.5 * round;
+        ASSERT_EQ(ProjectPoint(x, y, z, view, 300, rows), ProjectPoint(x, y, z, view, 300));
+        ASSERT_EQ(ProjectPoint(x, y, z, other, 300, rows), ProjectPoint(x, y, z, other, 300));
+        ASSERT_EQ(ProjectPoint(x, y, z, view, 301.5, rows), ProjectPoint(x, y, z, view, 301.5));
+      }
+    }
+  }
+  EXPECT_EQ(rows.count, ProjectionRows::kRows);
 }
 
 using PrimitiveTest = RenderTest;
