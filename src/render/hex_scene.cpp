@@ -184,13 +184,17 @@ MazeExtent HexMazeExtent(int cols, int rows, double sqrt3) {
 }
 
 std::uint8_t HexSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
-                          const Surface& surface, const Projection& view,
+                          const Surface& drawingSurface, const Projection& view,
                           const StartupTables& tables) {
   const double s = tables.mSqrt3;
   if (phase == kPhaseTemplates) {
     WriteTemplates(cursor, view.mazeWidth, s);
     return kPhaseStrips;
   }
+  // The pieces of a step share their corners' rows of the plan.
+  ProjectionRows rows(view, drawingSurface.base);
+  Surface surface = drawingSurface;
+  surface.rows = &rows;
   const PaletteScope palette(surface);
   switch (phase) {
     case kPhaseStrips:
