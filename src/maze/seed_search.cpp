@@ -75,6 +75,12 @@ struct Search {
   long long end;    // one past the last candidate that may be claimed
   long long chunk;  // what a worker claims at a time
   bool timed;
+  // A candidate of a small grid takes far less than a chunk's quarter of a millisecond: it is
+  // carved whole, and the calling thread looks at the deadline before every chunk's worth of
+  // its claims only. A large grid's candidates are carved looking at the deadline now and then,
+  // and every claim looks at it.
+  bool wholeCarves;
+  long long deadlineLooks;  // the calling thread's claims from one look to the next
   Clock* clock;
   double start;
   double budget;
@@ -85,9 +91,9 @@ struct Search {
   alignas(64) std::atomic<long long> next{1};  // the first candidate not yet claimed
   alignas(64) std::atomic<bool> stop{false};
 
-  // Examines candidates from ... to - 1 into the share. On a timed search but for its first
-  // candidate, false when the deadline came first: the candidate being carved then, and those
-  // after it, are left out.
+  // Examines candidates from ... to - 1 into the share. On a timed search of a large grid but
+  // for its first candidate, false when the deadline came first: the candidate being carved
+  // then, and those after it, are left out.
   bool Examine(CandidateCarver& carver, long long from, long long to, Share& share) const {
     SeedDigits digits = DigitsAt(first, from);
     const CandidateCarver::Abandon abandon{
@@ -96,7 +102,7 @@ struct Search {
     for (long long i = from; i < to; ++i) {
       int pathLength = 0;
       int contactCount = 0;
-      if (!timed || i == 0) {
+      if (!timed || i == 0 || wholeCarves) {
         carver.CarveAndScore(digits, pathLength, contactCount);
       } else if (!carver.CarveAndScore(digits, pathLength, contactCount, abandon)) {
         return false;
@@ -115,14 +121,21 @@ struct Search {
 
   // Claims and examines chunks until the candidates or the time run out. Only the calling
   // thread reads the clock: on a timed search it claims one candidate at a time and reads the
-  // clock after each, as a search on one thread does. Every thread also stops at the deadline,
-  // even in the middle of a candidate. Nothing here allocates.
+  // clock after each, as a search on one thread does. Every thread also stops at the deadline:
+  // on a large grid even in the middle of a candidate, on a small one after at most a chunk's
+  // worth of candidates past it (about a quarter of a millisecond). Nothing here allocates.
   void Run(int thread) {
     Share& share = shares[thread];
     CandidateCarver& carver = *carvers[thread];
-    const long long size = thread == 0 && timed ? 1 : chunk;
+    const bool caller = thread == 0 && timed;
+    const long long size = caller ? 1 : chunk;
+    const long long looks = caller ? deadlineLooks : 1;
+    long long untilLook = 1;
     while (!stop.load(std::memory_order_relaxed)) {
-      if (timed && PastDeadline()) break;
+      if (timed && --untilLook == 0) {
+        if (PastDeadline()) break;
+        untilLook = looks;
+      }
       const long long from = next.fetch_add(size, std::memory_order_relaxed);
       if (from >= end) break;
       const long long to = std::min(end, from + size);
@@ -173,6 +186,8 @@ SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteG
   search.timed = limit.candidates <= 0;
   search.end = search.timed ? std::numeric_limits<long long>::max() / 2 : limit.candidates;
   search.chunk = SearchChunk(cellCount);
+  search.wholeCarves = search.chunk > 1;
+  search.deadlineLooks = search.chunk;
   search.clock = &clock;
   // A budget that is no number of seconds at all examines one candidate, like a budget of 0.
   search.budget =
