@@ -15,7 +15,7 @@ struct Combination {
   std::int32_t word[4][4][8];
 };
 
-constexpr Combination MakeCombination(int m) {
+consteval Combination MakeCombination(int m) {
   int value[8 + 32][8] = {};
   for (int i = 0; i < 8; ++i) value[i][i] = 1;
   for (int j = 0; j < 32; ++j) {
@@ -40,7 +40,7 @@ struct Packing {
   std::uint8_t shuffle[256][16];
 };
 
-constexpr Packing MakePacking() {
+consteval Packing MakePacking() {
   Packing p{};
   for (int mask = 0; mask < 256; ++mask) {
     int n = 0;
