@@ -93,9 +93,13 @@ struct Search {
 
   // Examines candidates from ... to - 1 into the share. On a timed search of a large grid but
   // for its first candidate, false when the deadline came first: the candidate being carved
-  // then, and those after it, are left out.
-  bool Examine(CandidateCarver& carver, long long from, long long to, Share& share) const {
-    SeedDigits digits = DigitsAt(first, from);
+  // then, and those after it, are left out. The digits of candidate `from` are worked out
+  // afresh unless the claim follows on from the last one of this thread (cursor is its first
+  // candidate and digits hold them); on return they are those of candidate cursor.
+  bool Examine(CandidateCarver& carver, long long from, long long to, Share& share,
+               SeedDigits& digits, long long& cursor) const {
+    if (from != cursor) digits = DigitsAt(first, from);
+    cursor = -1;
     const CandidateCarver::Abandon abandon{
         [](const void* search) { return static_cast<const Search*>(search)->PastDeadline(); },
         this};
@@ -116,6 +120,7 @@ struct Search {
       }
       AdvanceSeed(digits);
     }
+    cursor = to;
     return true;
   }
 
@@ -131,6 +136,8 @@ struct Search {
     const long long size = caller ? 1 : chunk;
     const long long looks = caller ? deadlineLooks : 1;
     long long untilLook = 1;
+    SeedDigits digits{};
+    long long following = -1;  // the candidate whose digits those are, if any
     while (!stop.load(std::memory_order_relaxed)) {
       if (timed && --untilLook == 0) {
         if (PastDeadline()) break;
@@ -139,7 +146,7 @@ struct Search {
       const long long from = next.fetch_add(size, std::memory_order_relaxed);
       if (from >= end) break;
       const long long to = std::min(end, from + size);
-      if (!Examine(carver, from, to, share)) break;
+      if (!Examine(carver, from, to, share, digits, following)) break;
       if (thread == 0 && timed && TimeIsUp()) stop.store(true, std::memory_order_relaxed);
     }
     if (timed) stop.store(true, std::memory_order_relaxed);
@@ -202,7 +209,9 @@ SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteG
   // uses up examines it only.
   search.start = search.timed ? clock.SecondsSinceMidnight() : 0.0;
   search.deadline = search.timed ? search.deadlineClock->Seconds() + search.budget : 0.0;
-  search.Examine(carver, 0, 1, search.shares[0]);
+  SeedDigits firstDigits{};
+  long long following = -1;
+  search.Examine(carver, 0, 1, search.shares[0], firstDigits, following);
   if (search.end > 1 && !(search.timed && search.TimeIsUp())) {
     // The workers' carvers are made here, so that a worker allocates nothing; a carver that
     // cannot be had is a worker fewer.
