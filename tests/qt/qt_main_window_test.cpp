@@ -23,8 +23,8 @@
 #include "platform/clock.h"
 #include "qt/about_dialog.h"
 #include "qt/canvas.h"
-#include "qt/key_codes.h"
 #include "qt/main_window.h"
+#include "qt/qt_keys.h"
 
 using tessary::FakeClock;
 using tessary::frmTessary;
