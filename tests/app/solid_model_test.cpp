@@ -229,13 +229,13 @@ void BuildHex(const frmTessary& f, DepthMap& map) {
 
 // What the game painted at a pixel, by its colour.
 Surf Painted(HeadlessGame& game, gdi::Pixel pixel) {
-  if (pixel == gdi::ToPixel(gdi::RGB(240, 240, 240))) return Surf::kNone;
+  const auto is = [&](int role) { return pixel == gdi::ToPixel(Rgb(game, role)); };
+  if (pixel == gdi::ToPixel(game.host.Dc().Background())) return Surf::kNone;
+  if (is(kTopColor)) return Surf::kTop;
+  if (is(kFloorColor)) return Surf::kFloor;
+  if (is(kPenAbandoned) || is(kPenTrail) || is(kPenHint)) return Surf::kMark;
   for (int i = 0; i < kColorCount; ++i) {
-    if (gdi::ToPixel(Rgb(game, i)) != pixel) continue;
-    if (i == 12) return Surf::kTop;
-    if (i == 6) return Surf::kFloor;
-    if (i >= 13) return Surf::kMark;
-    return Surf::kUpright;
+    if (is(i)) return Surf::kUpright;  // the greys that light the upright faces
   }
   return Surf::kMark;  // not a colour of the game's: counted as neither
 }
