@@ -41,13 +41,13 @@ const QString kHexPrompt = QString::fromUtf8(
 const QString kTooSmall = QString::fromUtf8("窗口太小！");
 const QString kArrived = QString::fromUtf8("祝贺走出迷宫！");
 
-// The trail's colour as the framebuffer holds it.
-gdi::Pixel TrailPixel() {
+// A role's colour as the framebuffer holds it.
+gdi::Pixel RolePixel(int role) {
   tessary::ColorTable colors{};
   tessary::BuildColorTable(colors);
-  return gdi::ToPixel(colors[tessary::kPenTrail]);
+  return gdi::ToPixel(colors[static_cast<std::size_t>(role)]);
 }
-const gdi::Pixel kGreen = TrailPixel();
+const gdi::Pixel kGreen = RolePixel(tessary::kPenTrail);
 
 // The square directions' (column, row) steps: left, down, right, up.
 constexpr std::array<std::pair<int, int>, 4> kSquareSteps{{{-1, 0}, {0, 1}, {1, 0}, {0, -1}}};
@@ -187,8 +187,8 @@ class MainWindowTest : public QObject {
       QCOMPARE(shown.pixel(p) | 0xFF000000u, window_->Dc().PixelAt(p.x(), p.y()));
     }
     // The drawing has the floor's grey and the wall tops' light grey.
-    QVERIFY(CountPixels(window_->Dc(), 0xFF767676u) > 100);
-    QVERIFY(CountPixels(window_->Dc(), 0xFFECECECu) > 100);
+    QVERIFY(CountPixels(window_->Dc(), RolePixel(tessary::kFloorColor)) > 100);
+    QVERIFY(CountPixels(window_->Dc(), RolePixel(tessary::kTopColor)) > 100);
     QCOMPARE(window_->FormResizeCount(), 1);  // showing the window is one resize
   }
 
