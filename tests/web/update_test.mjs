@@ -216,7 +216,11 @@ export async function updateChecks({ pageDir, chromium, workDir, sourceDir, args
     await p.reload();
     const first = await build();
     const found = await settled(newCache);
-    const told = await p.$eval('#update', (e) => e.textContent).catch(() => '');
+    // The note comes once the page hears of the whole cache, a moment after it exists.
+    const told = await p.waitForFunction(() => {
+      const e = document.querySelector('#update');
+      return e && e.textContent !== '' ? e.textContent : false;
+    }, { timeout: 5000, polling: 50 }).then((h) => h.jsonValue()).catch(() => '');
     await p.reload();
     const second = await build();
     if (process.env.TESSARY_DEBUG) console.log(said, await cacheNames(), await p.evaluate(async () => {
