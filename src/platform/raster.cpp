@@ -171,13 +171,42 @@ class SpanWriter {
   std::int64_t yMax_ = -1;
 };
 
-// Back to the previous scanline: Step undone.
-inline void StepBack(Edge& e) {
-  e.r -= e.rStep;
-  const std::int64_t borrow = e.r < 0 ? 1 : 0;
-  e.r += e.dy & -borrow;
-  e.q -= e.qStep + borrow;
-}
+// An edge within a pair run, held by its crossing's pixel itself: c = Crossing(e), and
+// w = c * dy - (the exact crossing) * dy, so 0 <= w < dy. Stepping needs no more than Step does,
+// and the crossing of every scanline is there without working it out.
+struct PairEdge {
+  std::int64_t c;
+  std::int64_t w;
+  std::int64_t qStep;
+  std::int64_t rStep;
+  std::int64_t dy;
+
+  explicit PairEdge(const Edge& e)
+      : c(Crossing(e)), w(e.r != 0 ? e.dy - e.r : 0), qStep(e.qStep), rStep(e.rStep), dy(e.dy) {}
+
+  // The same edge as q + r / dy again.
+  void Store(Edge& e) const {
+    e.q = c - (w != 0 ? 1 : 0);
+    e.r = w != 0 ? dy - w : 0;
+  }
+
+  // The exact crossing moves right by qStep + rStep / dy: the crossing's pixel by qStep, and by
+  // one more when that moves it past the pixel's left edge.
+  void Step() {
+    w -= rStep;
+    const std::int64_t borrow = w < 0 ? 1 : 0;
+    w += dy & -borrow;
+    c += qStep + borrow;
+  }
+
+  // Step undone.
+  void StepBack() {
+    w += rStep;
+    const std::int64_t carry = w >= dy ? 1 : 0;
+    w -= dy & -carry;
+    c -= qStep + carry;
+  }
+};
 
 // A run of scanlines y to runEnd - 1 crossed by the same two edges: one span a scanline.
 //
@@ -190,45 +219,39 @@ inline void StepBack(Edge& e) {
 template <class Writer>
 void FillPairRun(Writer& out, Edge& edgeA, Edge& edgeB, std::int64_t y, std::int64_t runEnd) {
   // Local copies stay in registers: the pixel stores could otherwise alias the edges.
-  Edge a = edgeA;
-  Edge b = edgeB;
+  PairEdge a(edgeA);
+  PairEdge b(edgeB);
   std::int64_t firstL = 0, firstR = 0;
   for (; y < runEnd; ++y) {
-    const std::int64_t ca = Crossing(a);
-    const std::int64_t cb = Crossing(b);
-    firstL = std::min(ca, cb);
-    firstR = std::max(ca, cb);
+    firstL = std::min(a.c, b.c);
+    firstR = std::max(a.c, b.c);
     if (out.Shows(firstL, firstR)) break;
-    Step(a);
-    Step(b);
+    a.Step();
+    b.Step();
   }
   const std::int64_t yFirst = y;
   std::int64_t lastL = firstL, lastR = firstR;
   for (; y < runEnd; ++y) {
-    const std::int64_t ca = Crossing(a);
-    const std::int64_t cb = Crossing(b);
-    lastL = std::min(ca, cb);
-    lastR = std::max(ca, cb);
+    lastL = std::min(a.c, b.c);
+    lastR = std::max(a.c, b.c);
     out.Fill(y, lastL, lastR);
-    Step(a);
-    Step(b);
+    a.Step();
+    b.Step();
   }
-  edgeA = a;
-  edgeB = b;
+  a.Store(edgeA);
+  b.Store(edgeB);
   if (yFirst == runEnd) return;  // nothing shown
   std::int64_t yLast = runEnd - 1;
   if (!out.Shows(lastL, lastR)) {
     // Back from the end to the last scanline that shows; the first one does.
-    StepBack(a);
-    StepBack(b);
+    a.StepBack();
+    b.StepBack();
     do {
-      StepBack(a);
-      StepBack(b);
+      a.StepBack();
+      b.StepBack();
       --yLast;
-      const std::int64_t ca = Crossing(a);
-      const std::int64_t cb = Crossing(b);
-      lastL = std::min(ca, cb);
-      lastR = std::max(ca, cb);
+      lastL = std::min(a.c, b.c);
+      lastR = std::max(a.c, b.c);
     } while (!out.Shows(lastL, lastR));
   }
   out.Include(yFirst, yLast + 1, std::min(firstL, lastL), std::max(firstR, lastR));
