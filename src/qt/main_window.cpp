@@ -120,15 +120,16 @@ void MainWindow::createActions() {
   // nothing, and a click only reaches mnuStyleItem_Click.
   styleGroup_ = new QActionGroup(this);
   styleGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-  for (int i = 0; i < static_cast<int>(mnuStyleItem_.size()); ++i) {
-    auto* action = new QAction(QString::fromUtf8(kStyleItemCaptions[i]), styleGroup_);
+  const ShapeList& shapes = game_->Shapes();
+  for (int i = 0; i < shapes.Count(); ++i) {
+    auto* action = new QAction(QString::fromUtf8(shapes.At(i)->caption), styleGroup_);
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, i] { StyleTriggered(i); });
-    mnuStyleItem_[static_cast<std::size_t>(i)] = action;
+    mnuStyleItem_.push_back(action);
   }
 
   mnuAbout_ = new QAction(QString::fromUtf8(kAboutItemCaption), this);
-  connect(mnuAbout_, &QAction::triggered, this, [this] { ToGame(&WindowEvents::mnuAbout_Click); });
+  connect(mnuAbout_, &QAction::triggered, this, [this] { ToGame(&frmTessary::mnuAbout_Click); });
 }
 
 void MainWindow::createMenus() {
@@ -213,14 +214,6 @@ void MainWindow::ClearWindow() {
   dc_.Clear();
   WindowCleared();
   Present();
-}
-
-void MainWindow::Refresh() {
-  if (Ending()) return;
-  // A drawing that begins with a new maze begins with a seed search: the window is on the
-  // screen first, the controls where the resize put them.
-  if (game_->mNewLayout || game_->mGrid.Empty()) PaintWindowNow();
-  ToGame(&WindowEvents::Form_Paint);
 }
 
 void MainWindow::DoEvents() {
@@ -319,12 +312,12 @@ void MainWindow::TiltChanged() {
   // The drawing this may start runs its own event handling; it must not run inside the scroll
   // bar's mouse or key handler, which would then start its auto-repeat after the release.
   QMetaObject::invokeMethod(
-      this, [this] { ToGame(&WindowEvents::vsrTilt_Change); }, Qt::QueuedConnection);
+      this, [this] { ToGame(&frmTessary::vsrTilt_Change); }, Qt::QueuedConnection);
 }
 
 void MainWindow::TiltMoved() {
   // It never draws: it only steers a drawing under way.
-  ToGame(&WindowEvents::vsrTilt_Scroll, false);
+  ToGame(&frmTessary::vsrTilt_Scroll, false);
 }
 
 // --- Menus ---

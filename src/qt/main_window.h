@@ -5,8 +5,10 @@
 #include <QSize>
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frm_tessary.h"
 #include "app/front_end.h"
@@ -51,7 +53,6 @@ class MainWindow final : public QMainWindow, public HostBase {
   double DevicePixelRatio() const override { return ratio_; }
   void SetCaption(const std::string& caption) override;
   void ClearWindow() override;
-  void Refresh() override;
   void DoEvents() override;
   gdi::DeviceContext& Dc() override { return dc_; }
   std::string DecimalSeparator() const override;
@@ -114,6 +115,8 @@ class MainWindow final : public QMainWindow, public HostBase {
   void ShowActionItemEnabled(int index, bool enabled) override;
   void ShowStyleItemChecked(int index, bool checked) override;
   void HandlerReturned() override { Present(); }
+  // Before a seed search: the window on the screen, the controls where the resize put them.
+  void PaintBeforeSearch() override { PaintWindowNow(); }
   // Resizes and window-state changes reach Form_Resize once Qt has settled the size and state.
   bool PostResizeCheck() override;
   bool MeasureSettled(bool& minimized, SettledSize& size) override;
@@ -156,8 +159,8 @@ class MainWindow final : public QMainWindow, public HostBase {
   QMenu* mnuAction_ = nullptr;
   QMenu* mnuStyle_ = nullptr;
   QMenu* mnuHelp_ = nullptr;
-  std::array<QAction*, 5> mnuActionItem_{};
-  std::array<QAction*, 2> mnuStyleItem_{};
+  std::array<QAction*, std::size(kActionItemCaptions)> mnuActionItem_{};
+  std::vector<QAction*> mnuStyleItem_;  // one for each of the game's shapes
   QActionGroup* styleGroup_ = nullptr;
   QAction* mnuAbout_ = nullptr;
 

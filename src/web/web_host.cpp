@@ -175,7 +175,7 @@ bool WebHost::KeyNow(int keyCode, int shift) {
 
 bool WebHost::Unload() {
   if (Ending()) return false;
-  ToGame(&WindowEvents::Form_Unload);
+  ToGame(&frmTessary::Form_Unload);
   return game_->mPhase == kPhaseClosing;
 }
 
@@ -194,10 +194,10 @@ void WebHost::Dispatch(PageEvent kind, int a, int b) {
       CheckResize(a, b);
       break;
     case PageEvent::TiltChange:
-      DeliverTilt(&WindowEvents::vsrTilt_Change, a, tiltValue_);
+      DeliverTilt(&frmTessary::vsrTilt_Change, a, tiltValue_);
       break;
     case PageEvent::TiltScroll:
-      DeliverTilt(&WindowEvents::vsrTilt_Scroll, a, tiltValue_);
+      DeliverTilt(&frmTessary::vsrTilt_Scroll, a, tiltValue_);
       break;
     case PageEvent::ActionClick:
       DeliverActionClick(a);
@@ -206,7 +206,7 @@ void WebHost::Dispatch(PageEvent kind, int a, int b) {
       DeliverStyleClick(a);
       break;
     case PageEvent::About:
-      ToGame(&WindowEvents::mnuAbout_Click);
+      ToGame(&frmTessary::mnuAbout_Click);
       break;
     case PageEvent::Key: {
       // A key the game did not consume goes on to the focused control.
@@ -226,7 +226,7 @@ void WebHost::Dispatch(PageEvent kind, int a, int b) {
     case PageEvent::Swipe:
     case PageEvent::SwipeRepeat: {
       // A swipe is a walking key that is never passed on: the canvas has no control to move.
-      if (kind == PageEvent::Swipe) swipeKey_ = SwipeWalkingKey(*game_, a, b, TwipsPerPixel());
+      if (kind == PageEvent::Swipe) swipeKey_ = game_->SwipeKey(a, b, TwipsPerPixel());
       int code = swipeKey_;
       if (code != 0) DeliverKey(code, 0);
       break;
@@ -262,8 +262,6 @@ bool WebHost::IsMinimized() const { return web_is_hidden() != 0; }
 void WebHost::SetCaption(const std::string& caption) { web_set_caption(caption.c_str()); }
 
 void WebHost::ClearWindow() { dc_.Clear(); }
-
-void WebHost::Refresh() { ToGame(&WindowEvents::Form_Paint); }
 
 void WebHost::DoEvents() {
   if (Ending()) return;

@@ -57,7 +57,6 @@ class WebHost final : public HostBase, public SearchElsewhere {
   bool IsMinimized() const override;
   void SetCaption(const std::string& caption) override;
   void ClearWindow() override;
-  void Refresh() override;
   void DoEvents() override;
   gdi::DeviceContext& Dc() override { return dc_; }
   std::string DecimalSeparator() const override { return decimalSeparator_; }

@@ -42,10 +42,9 @@ TwipsScale ScaleOf(UINT dpi) {
 int GameKeyCode(WPARAM virtualKey, LPARAM flags) {
   const int key = static_cast<int>(virtualKey);
   if (key >= VK_NUMPAD1 && key <= VK_NUMPAD9) return key;
+  // The keypad's keys come without the extended-key flag.
   const bool extended = ((flags >> 24) & 1) != 0;
-  const bool navigation = key >= kKeyPageUp && key <= kKeyDown;
-  if (!extended && (navigation || key == kKeyClear)) return KeypadDigitOfNavigationKey(key);
-  return navigation ? key : 0;
+  return NavigationKeyCode(key, !extended);
 }
 
 // The shift state as the game's handler takes it: 1 Shift, 2 Ctrl, 4 Alt.
@@ -145,8 +144,9 @@ void MainWindow::CreateMenus() {
 
   // The style items show check marks, which the game sets itself.
   mnuStyle_ = ::CreatePopupMenu();
-  for (int i = 0; i < static_cast<int>(std::size(kStyleItemCaptions)); ++i) {
-    ::AppendMenuW(mnuStyle_, MF_STRING, kStyleBase + i, Widen(kStyleItemCaptions[i]).c_str());
+  const ShapeList& shapes = game_->Shapes();
+  for (int i = 0; i < shapes.Count(); ++i) {
+    ::AppendMenuW(mnuStyle_, MF_STRING, kStyleBase + i, Widen(shapes.At(i)->caption).c_str());
   }
 
   mnuHelp_ = ::CreatePopupMenu();
@@ -302,7 +302,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (reinterpret_cast<HWND>(lParam) == vsrTilt_) Scroll(wParam);
       return 0;
     case kTiltChangeMessage:
-      ToGame(&WindowEvents::vsrTilt_Change);
+      ToGame(&frmTessary::vsrTilt_Change);
       return 0;
     case WM_COMMAND:
       if (lParam == 0 && HIWORD(wParam) == 0) Command(LOWORD(wParam));
@@ -383,8 +383,6 @@ void MainWindow::ClearWindow() {
   WindowCleared();
   if (!PresentHeld()) ShowDrawn(false);
 }
-
-void MainWindow::Refresh() { ToGame(&WindowEvents::Form_Paint); }
 
 void MainWindow::ShowDrawn(bool now) {
   if (Ending()) return;
@@ -523,7 +521,7 @@ void MainWindow::Scroll(WPARAM wParam) {
     case SB_THUMBTRACK:
       tracking_ = true;
       trackValue_ = info.nTrackPos;
-      ToGame(&WindowEvents::vsrTilt_Scroll, false);  // it only steers a drawing under way
+      ToGame(&frmTessary::vsrTilt_Scroll, false);  // it only steers a drawing under way
       return;
     case SB_THUMBPOSITION:
       tracking_ = false;
@@ -546,11 +544,10 @@ void MainWindow::Scroll(WPARAM wParam) {
 void MainWindow::Command(int id) {
   if (id >= kActionBase && id < kActionBase + static_cast<int>(std::size(kActionItemCaptions))) {
     DeliverActionClick(id - kActionBase);
-  } else if (id >= kStyleBase &&
-             id < kStyleBase + static_cast<int>(std::size(kStyleItemCaptions))) {
+  } else if (id >= kStyleBase && id < kStyleBase + game_->Shapes().Count()) {
     DeliverStyleClick(id - kStyleBase);
   } else if (id == kAboutId) {
-    ToGame(&WindowEvents::mnuAbout_Click);
+    ToGame(&frmTessary::mnuAbout_Click);
   }
 }
 

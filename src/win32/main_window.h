@@ -43,7 +43,6 @@ class MainWindow final : public HostBase {
   bool IsMinimized() const override;
   void SetCaption(const std::string& caption) override;
   void ClearWindow() override;
-  void Refresh() override;
   void DoEvents() override;
   gdi::DeviceContext& Dc() override { return dc_; }
   std::string DecimalSeparator() const override;

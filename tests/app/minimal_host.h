@@ -91,7 +91,6 @@ class MinimalHost final : public HostBase {
     WindowCleared();
     if (PresentDue()) Present();
   }
-  void Refresh() override { ToGame(&WindowEvents::Form_Paint); }
   void DoEvents() override {
     if (PresentDue()) Present();
     Run();
