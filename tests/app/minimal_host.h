@@ -17,7 +17,11 @@ namespace tessary {
 
 class MinimalHost final : public HostBase {
  public:
-  MinimalHost() : game_(*this, clock_, SearchLimit::Candidates(1)) { Attach(game_); }
+  // The Style menu has an item for each of `shapes`, which must outlive the window.
+  explicit MinimalHost(const ShapeList& shapes = DefaultShapes())
+      : game_(*this, clock_, SearchLimit::Candidates(1), shapes) {
+    Attach(game_);
+  }
 
   // Program start: the game loads, the window is shown at its size, and the loop runs.
   void Start(int widthPx, int heightPx) {
