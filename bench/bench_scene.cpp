@@ -58,18 +58,21 @@ void BM_SquareScene(benchmark::State& state) { BM_Scene(state, false); }
 void BM_HexScene(benchmark::State& state) { BM_Scene(state, true); }
 
 // The default window's client area and a full-HD one at the first tilt (bar 45), and full HD
-// seen from straight above (bar 0), where the near rows are painted from the near edge back.
+// seen from straight above (bar 0), where the near rows are painted from the near edge back, and
+// at the steepest tilt (bar 60).
 BENCHMARK(BM_SquareScene)
     ->ArgNames({"w", "h", "bar"})
     ->Args({548, 325, 45})
     ->Args({1920, 1080, 45})
     ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 60})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HexScene)
     ->ArgNames({"w", "h", "bar"})
     ->Args({548, 325, 45})
     ->Args({1920, 1080, 45})
     ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 60})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "output_file.h"
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,13 +12,53 @@
 #include <cstdlib>
 #include <vector>
 
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
+
 #include "tool_args.h"
 #include "tool_output.h"
 
 namespace tessary::tools {
 namespace {
 
-constexpr int kCleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Whether a signal's default action ends the process (with a core dump or without); the
+// others stop, continue or are ignored. SIGKILL and SIGSTOP cannot be caught.
+bool EndsTheProcess(int signal) {
+  switch (signal) {
+    case SIGKILL:
+    case SIGSTOP:
+    case SIGCHLD:
+    case SIGCONT:
+    case SIGTSTP:
+    case SIGTTIN:
+    case SIGTTOU:
+    case SIGURG:
+    case SIGWINCH:
+      return false;
+    default:
+      return true;
+  }
+}
+
+// The signals that the temporary file is cleaned up on: every one whose default ends the
+// process and that still has its default action (not ignored, as SIGPIPE and SIGXFSZ are and
+// SIGHUP under nohup, nor handled already, as a sanitizer handles faults). Found once, before
+// the temporary file is made.
+const sigset_t& CleanupSignals() {
+  static const sigset_t set = [] {
+    sigset_t s;
+    sigemptyset(&s);
+    for (int signal = 1; signal < NSIG; ++signal) {
+      struct sigaction current {};
+      if (!EndsTheProcess(signal) || sigaction(signal, nullptr, &current) != 0) continue;
+      if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) continue;
+      sigaddset(&s, signal);
+    }
+    return s;
+  }();
+  return set;
+}
 
 // The temporary file's name while it exists, for the signal handler.
 const char* volatile gTempName = nullptr;
@@ -31,12 +72,7 @@ extern "C" void RemoveTempAndEnd(int signal) {
 // Holds the cleanup signals back for the life of a scope.
 class SignalsHeld {
  public:
-  SignalsHeld() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (const int s : kCleanupSignals) sigaddset(&set, s);
-    sigprocmask(SIG_BLOCK, &set, &saved_);
-  }
+  SignalsHeld() { sigprocmask(SIG_BLOCK, &CleanupSignals(), &saved_); }
   ~SignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;
@@ -50,6 +86,61 @@ std::string Folder(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Whether a file or folder is append-only or immutable (where the system has such flags).
+bool Unchangeable(const char* path, bool folder) {
+#ifdef FS_IOC_GETFLAGS
+  const int fd =
+      ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (folder ? O_DIRECTORY : 0));
+  if (fd < 0) return false;
+  int flags = 0;
+  const bool known = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  ::close(fd);
+  return known && (flags & (FS_APPEND_FL | FS_IMMUTABLE_FL)) != 0;
+#else
+  (void)path;
+  (void)folder;
+  return false;
+#endif
+}
+
+// Whether the file is mounted on a place of its own (a bind mount), which a rename cannot replace.
+bool MountedOnItsOwn(const char* file, const char* folder, const struct stat& info,
+                     const struct stat& folderInfo) {
+  if (info.st_dev != folderInfo.st_dev) return true;
+#ifdef STATX_MNT_ID
+  struct statx fileX {
+  }, folderX{};
+  if (::statx(AT_FDCWD, file, 0, STATX_MNT_ID, &fileX) == 0 &&
+      ::statx(AT_FDCWD, folder, 0, STATX_MNT_ID, &folderX) == 0 &&
+      (fileX.stx_mask & folderX.stx_mask & STATX_MNT_ID) != 0) {
+    return fileX.stx_mnt_id != folderX.stx_mnt_id;
+  }
+#endif
+  return false;
+}
+
+// Why a file that may be written still could not be replaced by the rename at the end, where
+// the system tells so beforehand: it or its folder is append-only or immutable, it is a mount
+// point of its own, or it lies in a sticky folder (as /tmp) and belongs to someone else. Empty
+// when nothing stands in the way.
+std::string NotReplaceable(const std::string& file, bool exists) {
+  const std::string folder = Folder(file);
+  const char* dir = folder.empty() ? "." : folder.c_str();
+  struct stat folderInfo {};
+  if (::stat(dir, &folderInfo) != 0) return {};  // making the temporary file says why
+  if (Unchangeable(dir, true)) return SystemReason(EPERM);
+  struct stat info {};
+  if (!exists || ::stat(file.c_str(), &info) != 0) return {};
+  if (Unchangeable(file.c_str(), false)) return SystemReason(EPERM);
+  if (MountedOnItsOwn(file.c_str(), dir, info, folderInfo)) return SystemReason(EBUSY);
+  const uid_t me = ::geteuid();
+  if ((folderInfo.st_mode & S_ISVTX) != 0 && me != 0 && me != info.st_uid &&
+      me != folderInfo.st_uid) {
+    return SystemReason(EPERM);
+  }
+  return {};
+}
+
 }  // namespace
 
 OutputFile::OutputFile(const std::string& target) : target_(target), final_(target) {
@@ -57,8 +148,10 @@ OutputFile::OutputFile(const std::string& target) : target_(target), final_(targ
     throw Refused{"cannot write --out " + Quoted(target_) + ": " + why};
   };
   mode_t mode = 0;
+  mode_t existing = 0;  // the mode of a file there is, or 0
   struct stat info {};
   if (::stat(target.c_str(), &info) == 0) {
+    existing = info.st_mode;
     if (!S_ISREG(info.st_mode)) {
       throw Refused{"--out " + Quoted(target_) + " is not a regular file"};
     }
@@ -81,6 +174,9 @@ OutputFile::OutputFile(const std::string& target) : target_(target), final_(targ
     mode = 0666 & ~mask;
   }
 
+  const std::string why = NotReplaceable(final_, mode_t{0} != existing);
+  if (!why.empty()) refuse(why);
+
   std::string name = Folder(final_) + ".tessary-render-XXXXXX";
   std::vector<char> pattern(name.begin(), name.end());
   pattern.push_back('\0');
@@ -98,7 +194,9 @@ OutputFile::OutputFile(const std::string& target) : target_(target), final_(targ
   action.sa_handler = RemoveTempAndEnd;
   action.sa_flags = SA_RESETHAND;
   sigemptyset(&action.sa_mask);
-  for (const int s : kCleanupSignals) sigaction(s, &action, nullptr);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (sigismember(&CleanupSignals(), signal) == 1) sigaction(signal, &action, nullptr);
+  }
 }
 
 OutputFile::~OutputFile() { Discard(); }

@@ -1,7 +1,8 @@
 // A file that a tool writes as a whole or not at all: the data goes to a temporary file beside
 // the target, which replaces the target only once everything is written and on the disk. On
-// any failure, and on SIGINT, SIGTERM or SIGHUP (on Windows: the console's Ctrl+C, Ctrl+Break
-// and close), the temporary file goes and an earlier file of that name stays as it was.
+// any failure, and on every signal that ends the process and can be caught (on Windows: the
+// console's Ctrl+C, Ctrl+Break and close), the temporary file goes and an earlier file of that
+// name stays as it was. SIGKILL may leave it.
 // output_file.cpp is the POSIX implementation, output_file_win32.cpp the Windows one.
 #pragma once
 

@@ -14,6 +14,7 @@
 #include "maze/maze.h"
 #include "platform/clock.h"
 #include "platform/decimal.h"
+#include "platform/stack_limit.h"
 #include "tool_args.h"
 #include "tool_output.h"
 
@@ -72,6 +73,9 @@ const std::string& Required(const Options& options, const std::string& key) {
 
 long long ParseInteger(const std::string& text, const std::string& key) {
   const std::optional<long long> value = ParseWholeNumber(text);
+  if (!value && !text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+    throw UsageError{"--" + key + " " + text + " is too large"};
+  }
   if (!value) {
     throw UsageError{"--" + key + " needs a whole number in decimal digits, not " + Quoted(text)};
   }
@@ -91,7 +95,7 @@ bool ParseStyle(const Options& options) {
   const std::string& style = Required(options, "style");
   if (style == "square") return false;
   if (style == "hex") return true;
-  throw UsageError{"unknown style " + Quoted(style) + " (square or hex)"};
+  throw UsageError{"--style is square or hex, not " + Quoted(style)};
 }
 
 // The grid of W x H cells, checked against the minimum sizes and the size cap.
@@ -106,17 +110,17 @@ Shape ParseShape(const Options& options) {
   const long long rows = ParseInteger(Required(options, "rows"), "rows");
   if (s.hex) {
     if (cols < 3 || cols % 2 == 0) {
-      throw UsageError{"hexagonal mazes need an odd column count of at least 3, not " +
+      throw UsageError{"--cols of a hexagonal maze is an odd number of at least 3, not " +
                        std::to_string(cols)};
     }
   } else if (cols < 2) {
-    throw UsageError{"square mazes need at least 2 columns, not " + std::to_string(cols)};
+    throw UsageError{"--cols of a square maze is at least 2, not " + std::to_string(cols)};
   }
-  if (rows < 2) throw UsageError{"mazes need at least 2 rows, not " + std::to_string(rows)};
+  if (rows < 2) throw UsageError{"--rows is at least 2, not " + std::to_string(rows)};
   if (!(s.hex ? HexGrid(cols, rows, s) : SquareGrid(cols, rows, s))) {
-    throw UsageError{"grid of " + std::to_string(cols) + " x " + std::to_string(rows) +
-                     " cells too large (the limit is " + std::to_string(kMaxGridPositions) +
-                     " grid positions)"};
+    throw UsageError{"--cols " + std::to_string(cols) + " --rows " + std::to_string(rows) +
+                     ": a grid of that many cells is too large (the limit is " +
+                     std::to_string(kMaxGridPositions) + " grid positions)"};
   }
   return s;
 }
@@ -255,17 +259,31 @@ int Run(int argc, char** argv) {
   if (command == "grid") return RunGrid(argc, argv);
   if (command == "search") return RunSearch(argc, argv);
   if (command == "layout") return RunLayout(argc, argv);
-  if (command == "--help" || command == "-h") {
-    WriteOut(kUsage);
-    return 0;
-  }
+  if (command == "--help" || command == "-h") throw HelpAsked{};
   throw UsageError{"unknown command " + Quoted(command) + " (grid, search or layout)"};
+}
+
+// The help asked for, on standard output; a help that cannot be written is a failed write.
+int PrintHelp() {
+  try {
+    WriteOut(kUsage);
+    tools::FlushStandardOutput();
+    return 0;
+  } catch (const tools::WriteError& e) {
+    std::cerr << "tessary-maze: " << e.message << "\n";
+    return 1;
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto reason = StackLimitTooSmall(tools::kMinStackKiB)) {
+    std::fprintf(stderr, "tessary-maze: %s\n", reason->c_str());
+    return 1;
+  }
   tools::KeepFileSizeLimitAnError();
+  tools::EndOnConsoleInterrupt();
   if (const auto reason = tools::StandardOutputUnusable()) {
     std::cerr << "tessary-maze: " << *reason << "\n";
     return 1;
@@ -275,9 +293,7 @@ int main(int argc, char** argv) {
     tools::FlushStandardOutput();
     return code;
   } catch (const HelpAsked&) {
-    WriteOut(kUsage);
-    tools::FlushStandardOutput();
-    return 0;
+    return PrintHelp();
   } catch (const UsageError& e) {
     std::cerr << "tessary-maze: " << e.message << "\n";
     return 2;

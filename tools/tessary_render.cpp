@@ -16,6 +16,7 @@
 #include "maze/maze.h"
 #include "output_file.h"
 #include "platform/decimal.h"
+#include "platform/stack_limit.h"
 #include "png_encode.h"
 #include "tool_args.h"
 #include "tool_output.h"
@@ -141,14 +142,24 @@ Options ParseArguments(int argc, char** argv) {
       const auto h = x == std::string::npos
                          ? std::nullopt
                          : tessary::ParseWholeNumber(std::string_view(value).substr(x + 1));
-      if (!w || !h) Fail("--size is WIDTHxHEIGHT in pixels, not " + Quoted(value));
-      if (*w < 1 || *h < 1) Fail("--size must be at least 1x1 pixels to make a picture");
-      if (*w > kMaxSidePx || *h > kMaxSidePx) {
+      const auto digits = [](std::string_view part) {
+        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
+      };
+      const bool numbers = x != std::string::npos && digits(std::string_view(value).substr(0, x)) &&
+                           digits(std::string_view(value).substr(x + 1));
+      if ((!w || !h) && !numbers) Fail("--size is WIDTHxHEIGHT in pixels, not " + Quoted(value));
+      // Digits past what a number holds are too large as well.
+      const long long width = w.value_or(kMaxSidePx + 1LL);
+      const long long height = h.value_or(kMaxSidePx + 1LL);
+      if ((width < 1 && height <= kMaxSidePx) || (height < 1 && width <= kMaxSidePx)) {
+        Fail("--size must be at least 1x1 pixels to make a picture");
+      }
+      if (width > kMaxSidePx || height > kMaxSidePx) {
         Fail("--size " + value + " is too large: at most " + std::to_string(kMaxSidePx) + "x" +
              std::to_string(kMaxSidePx) + " pixels");
       }
-      options.width = static_cast<int>(*w);
-      options.height = static_cast<int>(*h);
+      options.width = static_cast<int>(width);
+      options.height = static_cast<int>(height);
       size = true;
     } else if (arg == "--tilt") {
       const auto v = tessary::ParseWholeNumber(value);
@@ -265,7 +276,14 @@ void Render(const Options& options, tessary::tools::OutputFile& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto reason = tessary::StackLimitTooSmall(tessary::tools::kMinStackKiB)) {
+    std::fprintf(stderr, "tessary-render: %s\n", reason->c_str());
+    return 1;
+  }
   tessary::tools::KeepFileSizeLimitAnError();
+  tessary::tools::EndOnConsoleInterrupt();
+  // A reader that goes away makes the write fail with its reason, and the temporary file goes.
+  tessary::tools::KeepBrokenPipeAnError();
   if (const auto reason = tessary::tools::StandardOutputUnusable()) {
     std::fprintf(stderr, "tessary-render: %s\n", reason->c_str());
     return 1;

@@ -17,6 +17,10 @@
 
 namespace tessary::tools {
 
+// The least stack (`ulimit -s`) the tools run with: their searches and drawings need some
+// 40 KiB on the main thread and on each search thread.
+inline constexpr unsigned long kMinStackKiB = 64;
+
 // The system's reason for the last failure, as a message ends with it.
 inline std::string SystemReason(int error) { return std::strerror(error); }
 
@@ -47,6 +51,22 @@ inline void KeepFileSizeLimitAnError() {
   std::signal(SIGXFSZ, SIG_IGN);
 #endif
 }
+
+// Before any work: a pipe whose reader has gone makes writes fail with the reason ("Broken
+// pipe") instead of killing the process.
+inline void KeepBrokenPipeAnError() {
+#ifdef SIGPIPE
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
+// Before any work, on Windows: Ctrl+C and Ctrl+Break end the tool with the exit code
+// STATUS_CONTROL_C_EXIT (0xC000013A), as they end console programs, not with success.
+#ifdef _WIN32
+void EndOnConsoleInterrupt();  // interrupt_win32.cpp
+#else
+inline void EndOnConsoleInterrupt() {}
+#endif
 
 // Why standard output cannot be used at all (it is closed), or nothing. Checked before any
 // work, and before anything else is opened, which would otherwise be given its number.

@@ -22,8 +22,23 @@ file(REMOVE_RECURSE "${work}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${work}/files" --strip
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 file(COPY_FILE "${CMAKE_CURRENT_LIST_DIR}/../../share/icons/tessary.ico" "${work}/tessary.ico")
+# The installed size for the entry in the installed programs, in KiB as Windows counts it.
+file(GLOB_RECURSE staged "${work}/files/*")
+set(bytes 0)
+foreach(file IN LISTS staged)
+  file(SIZE "${file}" size)
+  math(EXPR bytes "${bytes} + ${size}")
+endforeach()
+math(EXPR size_kib "(${bytes} + 1023) / 1024")
+# A component code of this build's own for what it writes under its product code's key.
+string(RANDOM LENGTH 32 seed)
+string(TIMESTAMP now "%s%f")
+string(UUID entry_guid NAMESPACE 4CEA406D-59A0-4973-B617-1B2B7C87BC51 NAME "${seed}${now}" TYPE SHA1
+       UPPER)
 execute_process(COMMAND "${TESSARY_WIXL}" -a x64 -D "Version=${VERSION}" -D StageDir=files
-                        -D Icon=tessary.ico -o "${OUTPUT}" "${CMAKE_CURRENT_LIST_DIR}/tessary.wxs"
+                        -D Icon=tessary.ico -D "SizeKiB=${size_kib}"
+                        -D "EntryGuid=${entry_guid}" -o "${OUTPUT}"
+                        "${CMAKE_CURRENT_LIST_DIR}/tessary.wxs"
                 WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
 # wixl can report success without having written the file.
 if(NOT EXISTS "${OUTPUT}")

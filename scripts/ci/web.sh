@@ -24,14 +24,21 @@ cmake --build build/web --parallel "$(nproc)"
 echo "== web test"
 driver=build/web/test-driver
 mkdir -p "$driver/work"
-# The driver's one dependency at the version that tests/web/package-lock.json pins.
+# The driver's dependencies at the versions that tests/web/package-lock.json pins.
 if ! cmp -s tests/web/package-lock.json "$driver/package-lock.json" ||
-   [ ! -d "$driver/node_modules/puppeteer-core" ]; then
+   [ ! -d "$driver/node_modules/puppeteer-core" ] || [ ! -d "$driver/node_modules/lighthouse" ]; then
   cp tests/web/package.json tests/web/package-lock.json "$driver/"
-  npm ci --prefix "$driver" --no-audit --no-fund --loglevel=error
+  # Lighthouse launches Debian's Chromium, as the tests do: no browser of its own.
+  PUPPETEER_SKIP_DOWNLOAD=1 npm ci --prefix "$driver" --no-audit --no-fund --loglevel=error
 fi
-cp tests/web/page_test.mjs "$driver/"
+cp tests/web/*.mjs "$driver/"
 unset NODE_PATH
+# The update checks write a next build with the build's own service worker script.
+export TESSARY_SOURCE_DIR=$PWD
 # The native drawing of the same scene, for the redraw's figures, when the build has it.
 node "$driver/page_test.mjs" build/web/page "$native/tools/tessary-render" "$native/tools/tessary-maze" \
   "$(command -v chromium)" "$driver/work" "$native/bench/tessary_bench_scene"
+
+echo "== the README's browser commands"
+# Last: it links the page again in build/web (and serves it) as the README has a player do.
+bash tests/web/readme_test.sh . build/web/readme-test

@@ -50,8 +50,12 @@ IFS=. read -r major minor patch <<< "$version"
 newer="$major.$minor.$((patch + 1))"
 cmake -DBUILD_DIR="$build" -DVERSION="$newer" \
   -DOUTPUT="$build/msi-upgrade/tessary-$newer-windows-x86_64.msi" -P cmake/windows/msi.cmake
+# Another build of the same version: the same files under a product code of its own.
+cmake -DBUILD_DIR="$build" -DVERSION="$version" \
+  -DOUTPUT="$build/msi-same/tessary-$version-windows-x86_64.msi" -P cmake/windows/msi.cmake
 bash tests/win32/msi_test.sh wine "$build/tessary-$version-windows-x86_64.msi" "$version" \
-  "$build/msi-upgrade/tessary-$newer-windows-x86_64.msi" "$newer" "$build/msi-test"
+  "$build/msi-upgrade/tessary-$newer-windows-x86_64.msi" "$newer" "$build/msi-test" \
+  "$build/msi-same/tessary-$version-windows-x86_64.msi"
 
 echo "== the README's Windows commands"
 bash tests/win32/readme_test.sh . "$build/readme-test"

@@ -190,6 +190,7 @@ bool DeviceContext::Resize(int width, int height) {
   width = std::clamp(width, 0, kMaxSide);
   height = std::clamp(height, 0, kMaxSide);
   if (width == width_ && height == height_) return true;
+  Settle();
   const Pixel fill = ToPixel(background_);
   std::vector<Pixel> next;
   try {
@@ -218,13 +219,40 @@ bool DeviceContext::Resize(int width, int height) {
 
 Pixel DeviceContext::PixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  Settle();
   return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
                  static_cast<std::size_t>(x)];
 }
 
 void DeviceContext::Clear() {
-  std::fill(pixels_.begin(), pixels_.end(), ToPixel(background_));
+  clearPending_ = true;
+  clearPixel_ = ToPixel(background_);
   impl_->Touch({0, 0, width_, height_});
+}
+
+const Pixel* DeviceContext::PixelsIn(int x0, int y0, int x1, int y1) const {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, width_);
+  y1 = std::min(y1, height_);
+  if (clearPending_ && x0 < x1 && y0 < y1) {
+    if (x0 == 0 && y0 == 0 && x1 == width_ && y1 == height_) {
+      ApplyClear();
+    } else {
+      // The clear done here ahead of the rest: doing it again later changes nothing, and
+      // nothing else draws before the rest of it is done.
+      for (int y = y0; y < y1; ++y) {
+        Pixel* row = pixels_.data() + static_cast<std::ptrdiff_t>(y) * width_;
+        std::fill(row + x0, row + x1, clearPixel_);
+      }
+    }
+  }
+  return pixels_.data();
+}
+
+void DeviceContext::ApplyClear() const {
+  std::fill(pixels_.begin(), pixels_.end(), clearPixel_);
+  clearPending_ = false;
 }
 
 std::vector<BOX> DeviceContext::TakeDirtyBoxes() {
@@ -310,8 +338,16 @@ bool DeviceContext::FillRgn(HRGN region, HBRUSH brush) {
   const Impl::Slot* b = impl_->Find(brush, SlotKind::Brush);
   if (r == nullptr || b == nullptr) return false;
   const Pixel color = impl_->Resolve(b->color);
-  impl_->Touch(
-      FillPolygonSpans(pixels_.data(), width_, height_, r->Points(), r->pointCount, color));
+  if (clearPending_) {
+    // Of what it writes only the region's pixels differ from the clear's (the clear has
+    // touched the whole framebuffer, whether or not its boxes were taken since).
+    impl_->Touch(FillPolygonOver(pixels_.data(), width_, height_, r->Points(), r->pointCount, color,
+                                 clearPixel_));
+    clearPending_ = false;
+  } else {
+    impl_->Touch(
+        FillPolygonSpans(pixels_.data(), width_, height_, r->Points(), r->pointCount, color));
+  }
   if (impl_->logging) {
     Operation op;
     op.kind = Operation::Kind::Fill;
@@ -362,6 +398,7 @@ bool DeviceContext::LineTo(int x, int y) {
   const POINT from = impl_->position;
   const POINT to{x, y};
   const Pixel color = impl_->Resolve(penColor);
+  Settle();
   impl_->Touch(DrawLinePixels(pixels_.data(), width_, height_, from, to, penWidth, color));
   impl_->position = to;
   if (impl_->logging) {

@@ -103,12 +103,27 @@ class DeviceContext {
   void FailAllocations(int count) { failAllocations_ = count; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  Pixel* Pixels() { return pixels_.data(); }
-  const Pixel* Pixels() const { return pixels_.data(); }
+  Pixel* Pixels() {
+    Settle();
+    return pixels_.data();
+  }
+  const Pixel* Pixels() const {
+    Settle();
+    return pixels_.data();
+  }
+  // The framebuffer's memory with only the pixels of box [x0, x1) x [y0, y1) sure to be as
+  // drawn, for a reader of part of the picture: a clear put off stays put off elsewhere. (An
+  // empty box gives the memory as it is, to be read later through one of these.)
+  const Pixel* PixelsIn(int x0, int y0, int x1, int y1) const;
   Pixel PixelAt(int x, int y) const;  // 0 outside the framebuffer
   void SetBackground(COLORREF rgb) { background_ = rgb; }
   COLORREF Background() const { return background_; }
-  void Clear();  // fills the whole framebuffer with the background colour
+  // Fills the whole framebuffer with the background colour. The fill is put off until the
+  // pixels are next used: when that is a FillRgn, the two are written in one pass, the
+  // background only where the region does not cover (a new drawing's floor, most of the
+  // window). Whoever reads the pixels (Pixels, PixelsIn, PixelAt) sees the clear done; the
+  // dirty boxes are those of a clear done at once.
+  void Clear();
 
   // The pixels changed since the last take (fills, lines, clears, resizes) are kept as a short
   // list of boxes: a change that overlaps a box, or lies so close that joining them adds little,
@@ -170,11 +185,20 @@ class DeviceContext {
  private:
   struct Impl;  // object table, palettes, pen state, log
 
+  // Does a clear that was put off.
+  void Settle() const {
+    if (clearPending_) ApplyClear();
+  }
+  void ApplyClear() const;
+
   int width_ = 0;
   int height_ = 0;
   COLORREF background_ = RGB(240, 240, 240);
   int failAllocations_ = 0;
-  std::vector<Pixel> pixels_;
+  // Mutable for the clear put off, which a reader of the pixels does first.
+  mutable std::vector<Pixel> pixels_;
+  mutable bool clearPending_ = false;
+  Pixel clearPixel_ = 0;  // the background of the clear put off
   std::unique_ptr<Impl> impl_;
 };
 

@@ -101,21 +101,56 @@ inline void FillSpan(Pixel* p, std::int64_t n, Pixel color) {
   std::memcpy(end - 8, block, 32);
 }
 
+// Writes the spans of one polygon and keeps the box of what it wrote. With kOver, every pixel
+// of the framebuffer outside the polygon gets the background colour as well, in the same pass:
+// the spans come in increasing order (scanline by scanline, left to right), so the gaps between
+// them, wrapped across the scanline ends, are one stretch of memory each.
+template <bool kOver>
 class SpanWriter {
  public:
-  SpanWriter(Pixel* pixels, int width, Pixel color)
-      : pixels_(pixels), width_(width), color_(color) {}
+  SpanWriter(Pixel* pixels, int width, Pixel color, Pixel background = 0)
+      : pixels_(pixels), width_(width), color_(color), background_(background) {}
 
-  // Pixels xs to xe - 1 of scanline y, clipped to the framebuffer's width.
-  void Span(std::int64_t y, std::int64_t xs, std::int64_t xe) {
+  // Pixels xs to xe - 1 of scanline y, clipped to the framebuffer's width; true when any was
+  // written. The box is left to the caller (Include).
+  bool Fill(std::int64_t y, std::int64_t xs, std::int64_t xe) {
     xs = std::max<std::int64_t>(xs, 0);
     xe = std::min<std::int64_t>(xe, width_);
-    if (xs >= xe) return;
-    FillSpan(pixels_ + y * width_ + xs, xe - xs, color_);
-    xMin_ = std::min(xMin_, xs);
-    xMax_ = std::max(xMax_, xe);
-    if (yMin_ < 0) yMin_ = y;
-    yMax_ = y + 1;
+    if (xs >= xe) return false;
+    const std::int64_t start = y * width_ + xs;
+    if constexpr (kOver) {
+      FillSpan(pixels_ + next_, start - next_, background_);
+      next_ = start + (xe - xs);
+    }
+    FillSpan(pixels_ + start, xe - xs, color_);
+    return true;
+  }
+
+  // The background over whatever follows the last span, up to pixel `end` (the framebuffer's
+  // size).
+  void Finish(std::int64_t end) {
+    if constexpr (kOver) {
+      FillSpan(pixels_ + next_, end - next_, background_);
+      next_ = end;
+    }
+  }
+
+  // Fill, with the span taken into the box.
+  void Span(std::int64_t y, std::int64_t xs, std::int64_t xe) {
+    if (Fill(y, xs, xe)) Include(y, y + 1, xs, xe);
+  }
+
+  // Scanlines y0 to y1 - 1 from xs to xe - 1, clipped to the width, into the box.
+  void Include(std::int64_t y0, std::int64_t y1, std::int64_t xs, std::int64_t xe) {
+    xMin_ = std::min(xMin_, std::max<std::int64_t>(xs, 0));
+    xMax_ = std::max(xMax_, std::min<std::int64_t>(xe, width_));
+    if (yMin_ < 0) yMin_ = y0;
+    yMax_ = y1;
+  }
+
+  // Whether span xs to xe - 1 has a pixel inside the framebuffer's width.
+  bool Shows(std::int64_t xs, std::int64_t xe) const {
+    return std::max<std::int64_t>(xs, 0) < std::min<std::int64_t>(xe, width_);
   }
 
   TouchedBox Box() const {
@@ -128,18 +163,83 @@ class SpanWriter {
   Pixel* pixels_;
   std::int64_t width_;
   Pixel color_;
+  Pixel background_;
+  std::int64_t next_ = 0;  // with kOver: the first pixel not yet written
   std::int64_t xMin_ = std::numeric_limits<std::int64_t>::max();
   std::int64_t xMax_ = std::numeric_limits<std::int64_t>::min();
   std::int64_t yMin_ = -1;
   std::int64_t yMax_ = -1;
 };
 
+// Back to the previous scanline: Step undone.
+inline void StepBack(Edge& e) {
+  e.r -= e.rStep;
+  const std::int64_t borrow = e.r < 0 ? 1 : 0;
+  e.r += e.dy & -borrow;
+  e.q -= e.qStep + borrow;
+}
+
+// A run of scanlines y to runEnd - 1 crossed by the same two edges: one span a scanline.
+//
+// The box is worked out once for the run. Scanlines at either end that show nothing (where the
+// two edges meet in a corner, or a span wholly off the framebuffer's side) are passed over, so
+// that the first and the last scanline left both show pixels. Each edge's crossing is monotonic
+// over the run, so the least left end and the greatest right end of the spans between come at
+// those two: the box from the first to the last with those ends is exactly the union of the
+// spans. Empty scanlines in between change nothing.
+template <class Writer>
+void FillPairRun(Writer& out, Edge& edgeA, Edge& edgeB, std::int64_t y, std::int64_t runEnd) {
+  // Local copies stay in registers: the pixel stores could otherwise alias the edges.
+  Edge a = edgeA;
+  Edge b = edgeB;
+  std::int64_t firstL = 0, firstR = 0;
+  for (; y < runEnd; ++y) {
+    const std::int64_t ca = Crossing(a);
+    const std::int64_t cb = Crossing(b);
+    firstL = std::min(ca, cb);
+    firstR = std::max(ca, cb);
+    if (out.Shows(firstL, firstR)) break;
+    Step(a);
+    Step(b);
+  }
+  const std::int64_t yFirst = y;
+  std::int64_t lastL = firstL, lastR = firstR;
+  for (; y < runEnd; ++y) {
+    const std::int64_t ca = Crossing(a);
+    const std::int64_t cb = Crossing(b);
+    lastL = std::min(ca, cb);
+    lastR = std::max(ca, cb);
+    out.Fill(y, lastL, lastR);
+    Step(a);
+    Step(b);
+  }
+  edgeA = a;
+  edgeB = b;
+  if (yFirst == runEnd) return;  // nothing shown
+  std::int64_t yLast = runEnd - 1;
+  if (!out.Shows(lastL, lastR)) {
+    // Back from the end to the last scanline that shows; the first one does.
+    StepBack(a);
+    StepBack(b);
+    do {
+      StepBack(a);
+      StepBack(b);
+      --yLast;
+      const std::int64_t ca = Crossing(a);
+      const std::int64_t cb = Crossing(b);
+      lastL = std::min(ca, cb);
+      lastR = std::max(ca, cb);
+    } while (!out.Shows(lastL, lastR));
+  }
+  out.Include(yFirst, yLast + 1, std::min(firstL, lastL), std::max(firstR, lastR));
+}
+
 // Scanline by scanline, in runs over which the set of edges crossing the scanline stays the
 // same. The usual run has two edges and one span per scanline; any other count is sorted and
 // filled by the even-odd rule: between the first and second crossing, the third and fourth...
-TouchedBox FillEdges(Pixel* pixels, int width, Edge* edges, int edgeCount, std::int64_t yFirst,
-                     std::int64_t yLast, Edge** active, std::int64_t* crossings, Pixel color) {
-  SpanWriter out(pixels, width, color);
+template <class Writer>
+void FillEdges(Writer& out, Edge* edges, int edgeCount, std::int64_t yFirst, std::int64_t yLast,
+               Edge** active, std::int64_t* crossings) {
   std::int64_t y = yFirst;
   while (y < yLast) {
     int n = 0;
@@ -154,18 +254,8 @@ TouchedBox FillEdges(Pixel* pixels, int width, Edge* edges, int edgeCount, std::
       }
     }
     if (n == 2) {
-      // Local copies stay in registers: the pixel stores could otherwise alias the edges.
-      Edge a = *active[0];
-      Edge b = *active[1];
-      for (; y < runEnd; ++y) {
-        const std::int64_t ca = Crossing(a);
-        const std::int64_t cb = Crossing(b);
-        out.Span(y, std::min(ca, cb), std::max(ca, cb));
-        Step(a);
-        Step(b);
-      }
-      *active[0] = a;
-      *active[1] = b;
+      FillPairRun(out, *active[0], *active[1], y, runEnd);
+      y = runEnd;
       continue;
     }
     for (; y < runEnd; ++y) {
@@ -182,14 +272,13 @@ TouchedBox FillEdges(Pixel* pixels, int width, Edge* edges, int edgeCount, std::
       for (int k = 0; k + 1 < n; k += 2) out.Span(y, crossings[k], crossings[k + 1]);
     }
   }
-  return out.Box();
 }
 
-}  // namespace
-
-TouchedBox FillPolygonSpans(Pixel* pixels, int width, int height, const POINT* points, int count,
-                            Pixel color) {
-  if (pixels == nullptr || points == nullptr || count < 3 || width <= 0 || height <= 0) {
+template <class Writer>
+TouchedBox FillPolygonWith(Writer& out, int width, int height, const POINT* points, int count) {
+  const std::int64_t size = static_cast<std::int64_t>(width) * height;
+  if (points == nullptr || count < 3) {
+    out.Finish(size);
     return {};
   }
   Edge inlineEdges[kInlineEdges];
@@ -254,8 +343,25 @@ TouchedBox FillPolygonSpans(Pixel* pixels, int width, int height, const POINT* p
     yFirst = std::min(yFirst, yStart);
     yLast = std::max(yLast, yEnd);
   }
-  if (edgeCount < 2) return {};
-  return FillEdges(pixels, width, edges, edgeCount, yFirst, yLast, active, crossings, color);
+  if (edgeCount >= 2) FillEdges(out, edges, edgeCount, yFirst, yLast, active, crossings);
+  out.Finish(size);
+  return out.Box();
+}
+
+}  // namespace
+
+TouchedBox FillPolygonSpans(Pixel* pixels, int width, int height, const POINT* points, int count,
+                            Pixel color) {
+  if (pixels == nullptr || width <= 0 || height <= 0) return {};
+  SpanWriter<false> out(pixels, width, color);
+  return FillPolygonWith(out, width, height, points, count);
+}
+
+TouchedBox FillPolygonOver(Pixel* pixels, int width, int height, const POINT* points, int count,
+                           Pixel color, Pixel background) {
+  if (pixels == nullptr || width <= 0 || height <= 0) return {};
+  SpanWriter<true> out(pixels, width, color, background);
+  return FillPolygonWith(out, width, height, points, count);
 }
 
 void FillPolygon(Pixel* pixels, int width, int height, const POINT* points, int count,

@@ -20,6 +20,11 @@ struct TouchedBox {
 TouchedBox FillPolygonSpans(Pixel* pixels, int width, int height, const POINT* points, int count,
                             Pixel color);
 
+// FillPolygonSpans, with every other pixel of the framebuffer set to `background` in the same
+// pass: the picture of a clear to the background followed by the fill, written once.
+TouchedBox FillPolygonOver(Pixel* pixels, int width, int height, const POINT* points, int count,
+                           Pixel color, Pixel background);
+
 // A solid line from a to b, `penWidth` pixels thick (at most 64). Width 1 or less is a one-pixel
 // line that leaves out its last pixel; a wider line stamps a penWidth x penWidth square centred on
 // the pixel corner of every step of the line, both ends included, so a width-2 line is two pixels

@@ -19,7 +19,8 @@ Canvas::Canvas(gdi::DeviceContext& dc, QWidget* parent) : QWidget(parent), dc_(d
 void Canvas::SyncImage() {
   const int w = dc_.Width();
   const int h = dc_.Height();
-  const auto* bits = reinterpret_cast<const uchar*>(dc_.Pixels());
+  // Only the memory: paintEvent asks for the pixels of the boxes it shows.
+  const auto* bits = reinterpret_cast<const uchar*>(dc_.PixelsIn(0, 0, 0, 0));
   if (w <= 0 || h <= 0) {
     image_ = QImage();
     return;
@@ -52,6 +53,7 @@ void Canvas::paintEvent(QPaintEvent* event) {
                        static_cast<int>(std::ceil((r.bottom() + 1) * ratio)) - 1)) &
           image_.rect();
       if (source.isEmpty()) continue;
+      dc_.PixelsIn(source.left(), source.top(), source.right() + 1, source.bottom() + 1);
       const QRectF target(QPointF(source.left() / ratio, source.top() / ratio),
                           QSizeF(source.width() / ratio, source.height() / ratio));
       painter.drawImage(target, image_, QRectF(source));

@@ -1,5 +1,6 @@
 // The game's program: one main window, the event loop, nothing on the command line.
 #include <QApplication>
+#include <cstdio>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -7,10 +8,17 @@
 #endif
 
 #include "about/frm_about.h"
+#include "platform/stack_limit.h"
 #include "qt/app_icon.h"
 #include "qt/main_window.h"
 
 int main(int argc, char* argv[]) {
+  // Qt's start-up and the drawing need more stack than a limit of 64 KiB leaves: said before
+  // the window, rather than a fault.
+  if (const auto reason = tessary::StackLimitTooSmall(128)) {
+    std::fprintf(stderr, "tessary: %s\n", reason->c_str());
+    return 1;
+  }
 #if defined(__GLIBC__)
   // Every thread of Qt's that allocates would reserve a malloc arena of 64 MiB of address space
   // of its own; under a limit of address space the threads Qt starts later then fail to start,

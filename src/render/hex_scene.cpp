@@ -178,17 +178,23 @@ void DrawWallRowOfStep(SceneCursor& cursor, const ByteGrid& grid, const Surface&
 }  // namespace
 
 MazeExtent HexMazeExtent(int cols, int rows, double sqrt3) {
-  return {((cols - 1) * 3) / 2.0 + 2 + 0.25 / sqrt3, rows * sqrt3 + 0.25};
+  // The last grid row's pieces (its band 0) reach 0.25 past their period's offset.
+  return {((cols - 1) * 3) / 2.0 + 2 + 0.25 / sqrt3, rows * sqrt3 + 0.25,
+          PeriodY(4 * rows, sqrt3) + 0.25};
 }
 
 std::uint8_t HexSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
-                          const Surface& surface, const Projection& view,
+                          const Surface& drawingSurface, const Projection& view,
                           const StartupTables& tables) {
   const double s = tables.mSqrt3;
   if (phase == kPhaseTemplates) {
     WriteTemplates(cursor, view.mazeWidth, s);
     return kPhaseStrips;
   }
+  // The pieces of a step share their corners' rows of the plan.
+  ProjectionRows rows(view, drawingSurface.base);
+  Surface surface = drawingSurface;
+  surface.rows = &rows;
   const PaletteScope palette(surface);
   switch (phase) {
     case kPhaseStrips:

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gdi.h"
 #include "render/colors.h"
@@ -36,6 +37,26 @@ double ProjectedHeight(double y, double z, const Projection& view);
 // Where the primitives draw: the window's device context, the colour choice of the game state
 // (palette or colour table) and the base line, the bottom edge of the drawing area in pixels
 // (inner height less the prompt's height), read from the window when the surface is made.
+// The part of the projection that depends only on a point's y and z, its perspective factor and
+// its pixel row, kept for the few such rows that the pieces of one drawing step share:
+// neighbouring pieces share their corners. Made by a step for its view and base line, and
+// alive while the step draws; a point of another view or base line is worked out whole.
+struct ProjectionRows {
+  ProjectionRows(const Projection& forView, double forBase) : view(&forView), base(forBase) {}
+  struct Row {
+    std::uint64_t y;  // the bits of y and z, so that only the very same values match
+    std::uint64_t z;
+    double factor;
+    std::int32_t pixelY;
+  };
+  static constexpr int kRows = 16;  // a step's pieces lie on fewer; the oldest row goes first
+  const Projection* view;
+  double base;
+  Row rows[kRows] = {};
+  int count = 0;
+  int next = 0;
+};
+
 struct Surface {
   gdi::DeviceContext* dc = nullptr;
   bool usePalette = false;
@@ -43,6 +64,7 @@ struct Surface {
   const ColorTable* colors = nullptr;
   double base = 0.0;
   int penWidth = 2;  // the marks' pen in device pixels: 2 at 1x, more on high-density screens
+  ProjectionRows* rows = nullptr;  // the drawing step's rows, when it keeps them
 };
 
 // The colour handed to GDI for a colour index: PALETTEINDEX with the palette (no range check),
@@ -56,6 +78,21 @@ gdi::COLORREF ColorFor(const Surface& surface, int colorIndex);
 // the base subtraction) to the nearest, ties to even. A result outside the 32-bit range is
 // clamped to it, and a result that is not a number (a view the scenes never set up) gives 0.
 gdi::POINT ProjectPoint(double x, double y, double z, const Projection& view, double base);
+// The same point, with its row taken from `rows` when they were made for this view and base
+// line, and kept there when it is new.
+gdi::POINT ProjectPoint(double x, double y, double z, const Projection& view, double base,
+                        ProjectionRows& rows);
+
+// The builds of ProjectPoint for the instruction sets this program has, those the processor runs
+// (the baseline first; ProjectPoint uses the last), for the tests: all give the same points.
+// (rows may be null).
+using ProjectPointFn = gdi::POINT (*)(double, double, double, const Projection&, double,
+                                      ProjectionRows* rows);
+struct ProjectPointVariant {
+  const char* name;
+  ProjectPointFn project;
+};
+std::vector<ProjectPointVariant> ProjectPointVariants();
 
 void FillQuad(const Surface& surface, const gdi::POINT (&points)[4], int colorIndex);
 void FillTriangle(const Surface& surface, const gdi::POINT (&points)[3], int colorIndex);

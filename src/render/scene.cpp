@@ -12,12 +12,12 @@ namespace {
 // the picture is shrunk, the same factor across and up, until its height fits, and lifted so
 // that its lowest point is half a pixel above the base line; the centre line stays at the
 // same pixel. A picture that fits keeps its values.
-void FitToArea(Projection& view, double areaHeightPx) {
-  const double H = view.mazeHeight;
+// The near side is at nearY: the depth, or where the nearest pieces are placed.
+void FitToArea(Projection& view, double nearY, double areaHeightPx) {
   // The height of a point does not depend on x and is monotonic in y and in z, so the extremes
   // of the floor and the wall tops lie at the four corners of the maze's side view.
   const double heights[4] = {ProjectedHeight(0, 0, view), ProjectedHeight(0, 2, view),
-                             ProjectedHeight(H, 0, view), ProjectedHeight(H, 2, view)};
+                             ProjectedHeight(nearY, 0, view), ProjectedHeight(nearY, 2, view)};
   const double low = *std::min_element(heights, heights + 4);
   const double high = *std::max_element(heights, heights + 4);
   const double room = std::max(areaHeightPx - 1, 0.0);
@@ -54,8 +54,16 @@ Projection SceneProjection(MazeExtent extent, double tilt, double areaWidthPx,
   view.shiftX = (2 / (W - 2)) * (W / 2);
   view.scaleY = std::max(areaHeightPx - 1, 0.0) / std::sqrt(H * H + 4);
   view.viewDistance = H > W ? H : W;
-  FitToArea(view, areaHeightPx);
-  return view;
+  Projection fitted = view;
+  FitToArea(fitted, H, areaHeightPx);
+  // Pieces placed a rounding error past the depth may fall below the base line of a picture
+  // fitted to the depth: then the picture is fitted to them.
+  if (extent.nearY > H && std::min(ProjectedHeight(extent.nearY, 0, fitted),
+                                   ProjectedHeight(extent.nearY, 2, fitted)) < 0) {
+    FitToArea(view, extent.nearY, areaHeightPx);
+    return view;
+  }
+  return fitted;
 }
 
 }  // namespace tessary

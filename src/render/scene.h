@@ -37,10 +37,13 @@ struct SceneCursor {
 // stands beyond the near edge (crossing is the last unit) that is the far edge first.
 int PaintOrder(int step, int count, int crossing);
 
-// A maze's width and height in maze units, as each scene sizes its cells.
+// A maze's width and height in maze units, as each scene sizes its cells, and the largest y at
+// which the scene places a piece: the rows' offsets are sums, which may come out a little past
+// the height (0: at the height).
 struct MazeExtent {
   double width = 0.0;
   double height = 0.0;
+  double nearY = 0.0;
 };
 MazeExtent SquareMazeExtent(int cols, int rows);
 MazeExtent HexMazeExtent(int cols, int rows, double sqrt3);

@@ -114,7 +114,11 @@ void DrawRowPair(SceneCursor& cursor, const ByteGrid& grid, const Surface& surfa
 MazeExtent SquareMazeExtent(int cols, int rows) { return {cols + 0.25, rows + 0.25}; }
 
 std::uint8_t SquareSceneStep(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
-                             const Surface& surface, const Projection& view) {
+                             const Surface& drawingSurface, const Projection& view) {
+  // A row pair's pieces lie on three rows of the plan, at two heights.
+  ProjectionRows rows(view, drawingSurface.base);
+  Surface surface = drawingSurface;
+  surface.rows = &rows;
   const PaletteScope palette(surface);
   if (phase == kPhaseFloor) {
     DrawFloor(cursor, surface, view);

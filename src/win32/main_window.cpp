@@ -116,6 +116,11 @@ bool MainWindow::Start(int showCommand) {
 
   game_->Form_Load();
   ::ShowWindow(window_, showCommand);
+  // The window shows its empty frame at once, before the first maze's search, which runs when
+  // the message loop takes the resize check: painted now, and sent to the screen now (Wine
+  // sends a window's drawing and its mapping only when the program waits for messages).
+  ::UpdateWindow(window_);
+  ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
   ::SetFocus(vsrTilt_);
   ScheduleResizeCheck();
   return true;

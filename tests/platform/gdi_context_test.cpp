@@ -291,5 +291,96 @@ TEST(DeviceContext, DirtyBoxesKeepFarApartPiecesApart) {
   EXPECT_EQ(dc.TakeDirtyBoxes(), (std::vector<BOX>{{10, 0, 380, 300}}));
 }
 
+// A clear is put off until the pixels are next used; whatever comes next sees the picture of the
+// clear (in the background colour it was made with) and then its own drawing, and the clear's
+// whole framebuffer in the dirty boxes.
+TEST(DeviceContext, AClearPutOffLooksDoneToWhateverComesNext) {
+  struct Case {
+    const char* name;
+    void (*next)(DeviceContext&);
+  };
+  const Case cases[] = {
+      {"nothing but a read", [](DeviceContext&) {}},
+      {"a fill", [](DeviceContext& dc) { FillWith(dc, kRed); }},
+      {"a fill of a ring reaching past the edges",
+       [](DeviceContext& dc) {
+         const POINT ring[] = {{-3, -2}, {12, -2}, {12, 9}, {-3, 9}, {-3, -2},
+                               {2, 2},   {6, 2},   {6, 5},  {2, 5},  {2, 2}};
+         const HBRUSH b = dc.CreateSolidBrush(kRed);
+         const HRGN r = dc.CreatePolygonRgn(ring, 10, ALTERNATE);
+         dc.FillRgn(r, b);
+         dc.DeleteObject(r);
+         dc.DeleteObject(b);
+       }},
+      {"a fill that covers nothing",
+       [](DeviceContext& dc) {
+         const POINT far[] = {{20, 20}, {30, 20}, {30, 30}};
+         const HBRUSH b = dc.CreateSolidBrush(kRed);
+         const HRGN r = dc.CreatePolygonRgn(far, 3, ALTERNATE);
+         dc.FillRgn(r, b);
+         dc.DeleteObject(r);
+         dc.DeleteObject(b);
+       }},
+      {"a line",
+       [](DeviceContext& dc) {
+         const HPEN pen = dc.CreatePen(PS_SOLID, 2, kRed);
+         const HGDIOBJ stock = dc.SelectObject(pen);
+         dc.MoveToEx(1, 1, nullptr);
+         dc.LineTo(7, 5);
+         dc.SelectObject(stock);
+         dc.DeleteObject(pen);
+       }},
+      {"a resize", [](DeviceContext& dc) { dc.Resize(12, 5); }},
+      {"a write through Pixels()", [](DeviceContext& dc) { dc.Pixels()[3] = 0xFF445566; }},
+      {"a read of part of it, then a fill",
+       [](DeviceContext& dc) {
+         const Pixel* part = dc.PixelsIn(-2, 6, 3, 20);  // clipped: (0, 6) to (3, 8)
+         EXPECT_EQ(part[7 * 10 + 2], ToPixel(RGB(1, 2, 3)));
+         FillWith(dc, kRed);
+       }},
+  };
+  for (const Case& c : cases) {
+    // The same step on a framebuffer cleared by hand.
+    DeviceContext expected(10, 8);
+    expected.SetBackground(RGB(9, 9, 9));
+    for (int i = 0; i < 80; ++i) expected.Pixels()[i] = ToPixel(RGB(1, 2, 3));
+    c.next(expected);
+
+    DeviceContext dc(10, 8);
+    FillBox(dc, 0, 0, 10, 8);
+    dc.SetBackground(RGB(1, 2, 3));
+    std::vector<BOX> boxes = dc.TakeDirtyBoxes();
+    dc.Clear();
+    dc.SetBackground(RGB(9, 9, 9));  // after the clear: only what is new gets it
+    c.next(dc);
+    boxes = dc.TakeDirtyBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.name;
+    EXPECT_EQ((std::vector<int>{boxes[0].x, boxes[0].y, boxes[0].w, boxes[0].h}),
+              (std::vector<int>{0, 0, dc.Width(), dc.Height()}))
+        << c.name;
+    ASSERT_EQ(dc.Width(), expected.Width()) << c.name;
+    ASSERT_EQ(dc.Height(), expected.Height()) << c.name;
+    const DeviceContext& seen = dc;
+    const std::vector<Pixel> got(seen.Pixels(), seen.Pixels() + dc.Width() * dc.Height());
+    const std::vector<Pixel> want(expected.Pixels(), expected.Pixels() + dc.Width() * dc.Height());
+    EXPECT_EQ(got, want) << c.name;
+  }
+  // A read of one pixel, and a take of the boxes before the next fill, see it done as well.
+  DeviceContext dc(10, 8);
+  FillBox(dc, 0, 0, 10, 8);
+  dc.Clear();
+  EXPECT_EQ(dc.PixelAt(5, 5), ToPixel(RGB(240, 240, 240)));
+  dc.Clear();
+  EXPECT_EQ(dc.TakeDirtyBoxes().size(), 1u);
+  FillWith(dc, kRed);
+  const DeviceContext& seen = dc;
+  EXPECT_EQ(seen.Pixels()[0], ToPixel(RGB(240, 240, 240)));
+  EXPECT_EQ(seen.Pixels()[2 * 10 + 2], ToPixel(kRed));
+  const std::vector<BOX> boxes = dc.TakeDirtyBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ((std::vector<int>{boxes[0].x, boxes[0].y, boxes[0].w, boxes[0].h}),
+            (std::vector<int>{1, 1, 3, 3}));
+}
+
 }  // namespace
 }  // namespace gdi

@@ -81,16 +81,31 @@ TEST(RasterPolygon, HandMadeShapes) {
   }
 }
 
-TEST(RasterPolygon, MatchesThePixelRuleOnRandomPolygons) {
-  std::mt19937 rng(7);
+// Fills random polygons of minCorners to maxCorners corners and checks every pixel against the
+// rule and the box against the union of the pixels painted; the fill over a clear to the
+// background (on a canvas holding something else) gives the same pixels and box.
+void CheckRandomPolygons(unsigned seed, int rounds, int minCorners, int maxCorners) {
+  std::mt19937 rng(seed);
   std::uniform_int_distribution<int> coord(-12, 40);
-  std::uniform_int_distribution<int> corners(3, 24);  // beyond the inline edge storage too
-  for (int round = 0; round < 300; ++round) {
+  std::uniform_int_distribution<int> corners(minCorners, maxCorners);
+  for (int round = 0; round < rounds; ++round) {
     std::vector<POINT> poly(static_cast<std::size_t>(corners(rng)));
     for (POINT& p : poly) p = {coord(rng), coord(rng)};
     Canvas c(29, 23);
     const TouchedBox box = FillPolygonSpans(c.pixels.data(), c.width, c.height, poly.data(),
                                             static_cast<int>(poly.size()), kInk);
+    Canvas over(29, 23);
+    std::fill(over.pixels.begin(), over.pixels.end(), Pixel{0xFF777777});
+    const TouchedBox overBox =
+        FillPolygonOver(over.pixels.data(), over.width, over.height, poly.data(),
+                        static_cast<int>(poly.size()), kInk, kPaper);
+    ASSERT_EQ(over.pixels, c.pixels) << "round " << round;
+    EXPECT_EQ(overBox.Empty(), box.Empty()) << "round " << round;
+    if (!box.Empty()) {
+      EXPECT_EQ(std::vector<int>({overBox.x0, overBox.y0, overBox.x1, overBox.y1}),
+                std::vector<int>({box.x0, box.y0, box.x1, box.y1}))
+          << "round " << round;
+    }
     TouchedBox expected{c.width, c.height, 0, 0};
     for (int y = 0; y < c.height; ++y) {
       for (int x = 0; x < c.width; ++x) {
@@ -103,15 +118,23 @@ TEST(RasterPolygon, MatchesThePixelRuleOnRandomPolygons) {
       }
     }
     if (expected.Empty()) {
-      EXPECT_TRUE(box.Empty());
+      EXPECT_TRUE(box.Empty()) << "round " << round;
     } else {
-      EXPECT_EQ(box.x0, expected.x0);
-      EXPECT_EQ(box.y0, expected.y0);
-      EXPECT_EQ(box.x1, expected.x1);
-      EXPECT_EQ(box.y1, expected.y1);
+      EXPECT_EQ(box.x0, expected.x0) << "round " << round;
+      EXPECT_EQ(box.y0, expected.y0) << "round " << round;
+      EXPECT_EQ(box.x1, expected.x1) << "round " << round;
+      EXPECT_EQ(box.y1, expected.y1) << "round " << round;
     }
   }
 }
+
+TEST(RasterPolygon, MatchesThePixelRuleOnRandomPolygons) {
+  CheckRandomPolygons(7, 300, 3, 24);  // beyond the inline edge storage too
+}
+
+// Triangles and quads are mostly runs crossed by two edges, whose box is worked out a run at a
+// time: thin slivers, corners where two edges meet, and spans off the sides must all be exact.
+TEST(RasterPolygon, TrianglesAndQuadsHaveExactBoxes) { CheckRandomPolygons(13, 3000, 3, 4); }
 
 // Quads on a jittered lattice that reaches past the framebuffer tile the plane: every pixel is
 // painted by exactly one of them, whatever the direction each quad runs in.

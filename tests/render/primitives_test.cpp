@@ -2,9 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "render/marks.h"
 #include "render/primitives.h"
@@ -92,6 +96,89 @@ TEST(ProjectPoint, ClampsToThe32BitRangeAndNeverConvertsANonNumber) {
   EXPECT_EQ(ProjectPoint(2, 1, 2, edgeOn, 300), (POINT{0, kMin}));  // x: 0 * inf
   EXPECT_EQ(ProjectPoint(3, 1, 2, edgeOn, 300).x, kMax);
   EXPECT_EQ(ProjectPoint(1, 1, 2, edgeOn, std::nan("")), (POINT{kMin, 0}));
+}
+
+// Each instruction set's build of the projection gives the baseline's points: scene-like views
+// and points, halves for the rounding, and values past the 32-bit range or not numbers at all.
+TEST(ProjectPoint, EveryInstructionSetGivesTheSamePoints) {
+  const std::vector<ProjectPointVariant> variants = ProjectPointVariants();
+  std::string names;
+  for (const ProjectPointVariant& v : variants) names += std::string(" ") + v.name;
+  std::printf("projection builds on this processor:%s\n", names.c_str());
+  std::mt19937_64 rng(29);
+  std::uniform_real_distribution<double> unit(0, 1);
+  const double special[] = {0.0,
+                            -0.0,
+                            0.5,
+                            -0.5,
+                            2.5,
+                            1e300,
+                            -1e300,
+                            std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(),
+                            std::nan(""),
+                            4503599627370495.5,
+                            2147483647.5};
+  for (int i = 0; i < 2000000; ++i) {
+    const double degrees = 30 + 60 * unit(rng);
+    const double rad = degrees * (std::atan(1.0) / 45);
+    Projection view;
+    view.mazeWidth = 1 + 200 * unit(rng);
+    view.mazeHeight = 1 + 100 * unit(rng);
+    view.shiftX = unit(rng) < 0.5 ? 0 : 10 * unit(rng) - 5;
+    view.shiftY = unit(rng) < 0.5 ? 0 : 10 * unit(rng) - 5;
+    view.scaleX = 1 + 40 * unit(rng);
+    view.scaleY = 1 + 40 * unit(rng);
+    view.cosTilt = std::cos(rad);
+    view.sinTilt = std::sin(rad);
+    view.viewDistance = 4 * view.mazeHeight * (0.5 + unit(rng));
+    double x = view.mazeWidth * unit(rng);
+    double y = view.mazeHeight * unit(rng);
+    double z = unit(rng) < 0.5 ? 0 : 2;
+    double base = 100 + 1000 * unit(rng);
+    if (i % 4 == 1) base = std::floor(base) + 0.5;  // a half after the base subtraction
+    if (i % 16 == 3) {
+      // One value of the view or the point out of the ordinary.
+      double* slots[] = {&x,          &y, &z, &base, &view.scaleX, &view.scaleY, &view.viewDistance,
+                         &view.shiftX};
+      *slots[rng() % 8] = special[rng() % std::size(special)];
+    }
+    const POINT want = variants[0].project(x, y, z, view, base, nullptr);
+    for (const ProjectPointVariant& v : variants) {
+      // Worked out whole, then through kept rows: made there, then taken from there.
+      ProjectionRows rows(view, base);
+      for (ProjectionRows* through : {static_cast<ProjectionRows*>(nullptr), &rows, &rows}) {
+        const POINT got = v.project(x, y, z, view, base, through);
+        ASSERT_EQ(got, want) << v.name << " at (" << x << ", " << y << ", " << z << ") base "
+                             << base << " round " << i << (through ? " with rows" : "");
+      }
+    }
+    if (i < 1000) {
+      ASSERT_EQ(ProjectPoint(x, y, z, view, base), want);
+    }
+  }
+}
+
+// Kept rows serve only their own view and base line, tell -0 from 0, and make way for new ones
+// when full.
+TEST(ProjectPoint, KeptRowsGiveTheWholeWorkingsPoints) {
+  const double rad = 45 * (std::atan(1.0) / 45);
+  const Projection view = WorkedView(10, std::cos(rad), std::sin(rad));
+  Projection other = view;
+  other.scaleY = 7;
+  ProjectionRows rows(view, 300);
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 2 * ProjectionRows::kRows; ++i) {
+      const double y = 0.25 * i;
+      for (const double z : {0.0, -0.0, 2.0}) {
+        const double x = 0.5 * round;
+        ASSERT_EQ(ProjectPoint(x, y, z, view, 300, rows), ProjectPoint(x, y, z, view, 300));
+        ASSERT_EQ(ProjectPoint(x, y, z, other, 300, rows), ProjectPoint(x, y, z, other, 300));
+        ASSERT_EQ(ProjectPoint(x, y, z, view, 301.5, rows), ProjectPoint(x, y, z, view, 301.5));
+      }
+    }
+  }
+  EXPECT_EQ(rows.count, ProjectionRows::kRows);
 }
 
 using PrimitiveTest = RenderTest;

@@ -270,6 +270,44 @@ TEST_P(SceneDrawing, TheSameDrawingFromAnyCursor) {
   EXPECT_EQ(Draw(cursor), first);
 }
 
+// The pieces of the nearest wall row are placed at sums of sqrt 3, one a row period, which may
+// run a little past the maze's depth: however far, no wall reaches the prompt line below the
+// drawing area. Windows of 800 x 600 and 1024 x 768, whose row counts sum past the depth,
+// at every fifth tilt, all walls standing.
+TEST_F(RenderTest, HexWallsStayAboveThePromptLine) {
+  dc.SetLogging(false);
+  const double s = tables.mSqrt3;
+  struct Window {
+    int width, height;
+  };
+  for (const Window w : {Window{800, 600}, Window{1024, 768}, Window{500, 900}}) {
+    const int areaWidth = w.width - 16, areaHeight = w.height - 16;
+    const MazeLayout layout = HexLayout(areaWidth * 15.0, areaHeight * 15.0, s);
+    ByteGrid solid(layout.lastRow, layout.lastCol);
+    for (int r = 0; r <= layout.lastRow; ++r) {
+      for (int c = 0; c <= layout.lastCol; ++c) solid(r, c) = 0;
+    }
+    ASSERT_TRUE(dc.Resize(w.width, w.height));
+    surface.base = areaHeight;
+    for (int bar = 0; bar <= 60; bar += 5) {
+      SCOPED_TRACE(testing::Message()
+                   << w.width << " x " << w.height << ", " << layout.rows << " rows, bar " << bar);
+      dc.Clear();
+      view = SceneProjection(HexMazeExtent(layout.cols, layout.rows, s), 90 - bar, areaWidth,
+                             areaHeight);
+      SceneCursor cursor;
+      std::uint8_t phase = 1;
+      while (phase != kPhaseIdle) phase = HexSceneStep(phase, cursor, solid, surface, view, tables);
+      const gdi::Pixel background = gdi::ToPixel(dc.Background());
+      int painted = 0;
+      for (int y = areaHeight; y < w.height; ++y) {
+        for (int x = 0; x < w.width; ++x) painted += dc.PixelAt(x, y) != background ? 1 : 0;
+      }
+      EXPECT_EQ(painted, 0);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Styles, SceneDrawing, ::testing::Values(&kSquare, &kHex),
                          [](const ::testing::TestParamInfo<const SceneCase*>& p) {
                            return p.param->name;

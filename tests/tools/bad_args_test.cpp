@@ -69,6 +69,26 @@ TEST(ToolArguments, MazeRefusesBadArgumentsOnOneLine) {
       {"candidates past 32 bits", search({"--candidates", "2147483648"}), ""},
       {"a budget past a minute", search({"--budget", "60.001"}), "60"},
       {"a budget of a day", search({"--budget", "86400"}), ""},
+      // Each refusal names the option it refuses.
+      {"an unknown style",
+       {"grid", "--style", "round", "--cols", "2", "--rows", "2", "--digits", "00000000"},
+       "--style is square or hex, not 'round'"},
+      {"one square column",
+       {"grid", "--style", "square", "--cols", "1", "--rows", "2", "--digits", "00000000"},
+       "--cols"},
+      {"an even hexagonal column count",
+       {"grid", "--style", "hex", "--cols", "4", "--rows", "2", "--digits", "00000000"},
+       "--cols"},
+      {"one row",
+       {"grid", "--style", "square", "--cols", "2", "--rows", "1", "--digits", "1"},
+       "--rows"},
+      {"a grid too large",
+       {"grid", "--style", "square", "--cols", "5000", "--rows", "5000", "--digits", "00000000"},
+       "--cols 5000 --rows 5000: a grid of that many cells is too large"},
+      {"more digits than a number holds",
+       {"grid", "--style", "square", "--cols", "99999999999999999999", "--rows", "2", "--digits",
+        "00000000"},
+       "--cols 99999999999999999999 is too large"},
   };
   for (const BadCase& c : cases) ExpectRefused(TESSARY_MAZE_TOOL, "tessary-maze: ", c);
 }
@@ -165,6 +185,10 @@ TEST(ToolArguments, RenderRefusesBadArgumentsOnOneLine) {
        ""},
       {"an unwritable out with a newline", RenderArgs({"--out", outDir + "/no\nfolder/a.png"}),
        R"(no\nfolder)"},
+      {"a size with more digits than a number holds",
+       {"--style", "square", "--size", "99999999999999999999999x100", "--tilt", "0", "--timer", "0",
+        "--candidates", "1", "--out", out},
+       "--size 99999999999999999999999x100 is too large"},
   };
   for (const BadCase& c : cases) ExpectRefused(TESSARY_RENDER_TOOL, "tessary-render: ", c);
 }

@@ -2,7 +2,11 @@
 // closed standard output, a signal during the work, a target that is no regular file. Each
 // failure is one line on standard error and exit code 1 (2 for a refused target), and an
 // earlier file of the target's name stays exactly as it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -132,25 +136,31 @@ TEST(ToolOutput, RenderToAFileThatCannotGrowKeepsTheEarlierFile) {
   }
 }
 
+// A full standard output, a closed one, and a pipe whose reader has gone (`tessary-render ... |
+// true`): the tool is not killed by SIGPIPE, says so and leaves no temporary file.
 TEST(ToolOutput, RenderStopsAtAFullOrClosedStandardOutput) {
-  for (const char* out : {"/dev/full", "-"}) {
+  for (const char* out : {"/dev/full", "-", "|"}) {
     SCOPED_TRACE(out);
     const Target t;
     RunConditions when;
     when.stdoutPath = out;
     const Outcome o =
         RunTool(TESSARY_RENDER_TOOL, Render("square", "40x30", "1", t.file), t.dir, when);
+    EXPECT_EQ(o.signal, 0);
     EXPECT_EQ(o.code, 1);
-    const std::string reason = std::strerror(out[0] == '-' ? EBADF : ENOSPC);
+    const std::string reason = std::strerror(out[0] == '-'   ? EBADF
+                                             : out[0] == '|' ? EPIPE
+                                                             : ENOSPC);
     ExpectOneLine(o, "tessary-render: cannot write the standard output: " + reason + "\n");
     t.ExpectUntouched();
   }
 }
 
-// SIGINT or SIGTERM while a large picture is made: the temporary file goes, the earlier file
-// stays, and the tool ends by that signal.
+// A signal whose default ends the process, while a large picture is made: the temporary file
+// goes, the earlier file stays, and the tool ends by that signal (those that dump a core too).
 TEST(ToolOutput, RenderEndedBySignalKeepsTheEarlierFile) {
-  for (const int signal : {SIGTERM, SIGINT}) {
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                           SIGPROF, SIGXCPU, SIGRTMIN, SIGRTMAX}) {
     SCOPED_TRACE(strsignal(signal));
     const Target t;
     bool sent = false;
@@ -172,6 +182,93 @@ TEST(ToolOutput, RenderEndedBySignalKeepsTheEarlierFile) {
     EXPECT_EQ(o.signal, signal) << o.err;
     t.ExpectUntouched();
   }
+}
+
+// Flags a file or folder append-only for the life of the object, where the test may (as root,
+// on a file system with such flags).
+class AppendOnly {
+ public:
+  explicit AppendOnly(const fs::path& path) : path_(path) {
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    int flags = 0;
+    if (fd_ >= 0 && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags |= FS_APPEND_FL;
+      set_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+  }
+  ~AppendOnly() {
+    int flags = 0;
+    if (set_ && ::ioctl(fd_, FS_IOC_GETFLAGS, &flags) == 0) {
+      flags &= ~FS_APPEND_FL;
+      ::ioctl(fd_, FS_IOC_SETFLAGS, &flags);
+    }
+    if (fd_ >= 0) ::close(fd_);
+  }
+  AppendOnly(const AppendOnly&) = delete;
+  AppendOnly& operator=(const AppendOnly&) = delete;
+  bool Set() const { return set_; }
+
+ private:
+  fs::path path_;
+  int fd_ = -1;
+  bool set_ = false;
+};
+
+// A file bind-mounted over the target for the life of the object, where the test may.
+class BindMount {
+ public:
+  BindMount(const fs::path& source, const fs::path& target) : target_(target) {
+    mounted_ = ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  }
+  ~BindMount() {
+    if (mounted_) ::umount(target_.c_str());
+  }
+  BindMount(const BindMount&) = delete;
+  BindMount& operator=(const BindMount&) = delete;
+  bool Set() const { return mounted_; }
+
+ private:
+  fs::path target_;
+  bool mounted_ = false;
+};
+
+// A target that may be written but that a rename at the end could not replace, or a folder
+// whose temporary file could not be renamed or removed again: refused before the work, as an
+// unwritable one is, with the system's reason, leaving nothing behind.
+TEST(ToolOutput, RenderRefusesATargetThatCannotBeReplaced) {
+  struct Case {
+    const char* label;
+    bool earlier;
+    int reason;
+  };
+  int tried = 0;
+  for (const Case& c : {Case{"an append-only file", true, EPERM},
+                        Case{"an append-only folder, a file there", true, EPERM},
+                        Case{"an append-only folder, no file", false, EPERM},
+                        Case{"a file mounted on the target", true, EBUSY}}) {
+    SCOPED_TRACE(c.label);
+    const Target t(c.earlier);
+    const std::string label = c.label;
+    std::optional<AppendOnly> appendOnly;
+    std::optional<BindMount> mount;
+    const fs::path source = t.dir / "source.png";
+    if (label.find("mounted") != std::string::npos) {
+      std::ofstream(source, std::ios::binary) << kEarlier;
+      mount.emplace(source, t.file);
+      if (!mount->Set()) continue;
+    } else {
+      appendOnly.emplace(label.find("folder") != std::string::npos ? t.shots : t.file);
+      if (!appendOnly->Set()) continue;
+    }
+    ++tried;
+    const Outcome o = RunTool(TESSARY_RENDER_TOOL, Render("square", "40x30", "1", t.file), t.dir);
+    EXPECT_EQ(o.code, 2);
+    EXPECT_EQ(o.out, "");
+    ExpectOneLine(o, "tessary-render: cannot write --out '" + t.file.string() +
+                         "': " + std::strerror(c.reason) + "\n");
+    t.ExpectUntouched();
+  }
+  if (tried == 0) GTEST_SKIP() << "needs the rights to set file flags and to mount";
 }
 
 // A target that exists and is not a regular file is refused before any work (a FIFO would
@@ -216,6 +313,70 @@ TEST(ToolOutput, RenderReplacesTheEarlierFileWhole) {
 }
 
 #endif
+
+// A stack limit too small for the tools (`ulimit -s 32`) is said before any work, with exit code
+// 1; the least limit they accept is enough for a search on several threads and a drawing.
+TEST(ToolOutput, ToolsRefuseTooSmallAStack) {
+#if defined(TESSARY_SANITIZED_BUILD)
+  GTEST_SKIP() << "the sanitizers need stacks of their own";
+#else
+  const fs::path dir = Scratch();
+  struct Case {
+    const char* tool;
+    const char* prefix;
+    std::vector<std::string> args;
+  };
+  std::vector<Case> cases{{TESSARY_MAZE_TOOL,
+                           "tessary-maze: ",
+                           {"search", "--style", "hex", "--cols", "101", "--rows", "60",
+                            "--seed-text", "1", "--candidates", "500", "--threads", "4"}}};
+#ifdef TESSARY_RENDER_TOOL
+  cases.push_back({TESSARY_RENDER_TOOL,
+                   "tessary-render: ", Render("hex", "1600x1200", "500", dir / "stack.png")});
+  cases.back().args.push_back("--hint");
+#endif
+  for (const Case& c : cases) {
+    for (const rlim_t kib : {32, 40, 63}) {
+      SCOPED_TRACE(std::string(c.prefix) + std::to_string(kib) + " KiB");
+      RunConditions when;
+      when.stackBytes = kib * 1024;
+      const Outcome o = RunTool(c.tool, c.args, dir, when);
+      EXPECT_EQ(o.code, 1);
+      EXPECT_EQ(o.out, "");
+      ExpectOneLine(o, std::string(c.prefix) + "the stack limit (ulimit -s) of " +
+                           std::to_string(kib) + " KiB is too small: at least 64 KiB is needed\n");
+    }
+    SCOPED_TRACE(std::string(c.prefix) + "64 KiB");
+    RunConditions when;
+    when.stackBytes = 64 * 1024;
+    const Outcome o = RunTool(c.tool, c.args, dir, when);
+    EXPECT_EQ(o.code, 0) << o.err;
+  }
+#endif
+}
+
+// The help, asked for alone or after a command, to a full standard output: a failed write like
+// any other, never an abort.
+TEST(ToolOutput, HelpToAFullOutputFails) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> cases;
+  for (const char* command : {"grid", "search", "layout"}) {
+    cases.push_back({TESSARY_MAZE_TOOL, {command, "--help"}});
+  }
+  cases.push_back({TESSARY_MAZE_TOOL, {"--help"}});
+#ifdef TESSARY_RENDER_TOOL
+  cases.push_back({TESSARY_RENDER_TOOL, {"--help"}});
+#endif
+  for (const auto& [tool, args] : cases) {
+    SCOPED_TRACE(tool + " " + args[0]);
+    RunConditions when;
+    when.stdoutPath = "/dev/full";
+    const Outcome o = RunTool(tool, args, Scratch(), when);
+    EXPECT_EQ(o.signal, 0);
+    EXPECT_EQ(o.code, 1);
+    ExpectOneLine(o, fs::path(tool).filename().string() +
+                         ": cannot write the standard output: " + std::strerror(ENOSPC) + "\n");
+  }
+}
 
 // tessary-maze: a grid that does not fit in memory, a full or closed standard output, and an
 // output file that may not grow.

@@ -51,7 +51,9 @@ inline fs::path Scratch() {
 struct RunConditions {
   std::optional<rlim_t> addressSpaceBytes;  // RLIMIT_AS
   std::optional<rlim_t> fileSizeBytes;      // RLIMIT_FSIZE
-  std::string stdoutPath;                   // "" for a file in the folder; "-" for closed
+  std::optional<rlim_t> stackBytes;         // RLIMIT_STACK, as `ulimit -s` sets it
+  // "" for a file in the folder; "-" for closed; "|" for a pipe whose reader has gone
+  std::string stdoutPath;
   // Called with the running tool's process id until it returns false or the tool ends.
   std::function<bool(pid_t)> whileRunning;
 };
@@ -62,6 +64,8 @@ inline Outcome RunTool(const std::string& program, const std::vector<std::string
                        const fs::path& dir, const RunConditions& when = {}) {
   const std::string outPath =
       when.stdoutPath.empty() ? (dir / "stdout.txt").string() : when.stdoutPath;
+  int pipeEnds[2] = {-1, -1};
+  if (outPath == "|" && ::pipe(pipeEnds) != 0) return {};
   const std::string errPath = (dir / "stderr.txt").string();
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -74,16 +78,29 @@ inline Outcome RunTool(const std::string& program, const std::vector<std::string
     };
     if (when.addressSpaceBytes) limit(RLIMIT_AS, *when.addressSpaceBytes);
     if (when.fileSizeBytes) limit(RLIMIT_FSIZE, *when.fileSizeBytes);
+    if (when.stackBytes) limit(RLIMIT_STACK, *when.stackBytes);
+    limit(RLIMIT_CORE, 0);  // signals that dump a core leave none in the tests' folder
     const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err < 0 || ::dup2(err, 2) < 0) ::_exit(121);
     if (outPath == "-") {
       ::close(1);
+    } else if (outPath == "|") {
+      ::close(pipeEnds[0]);
+      if (::dup2(pipeEnds[1], 1) < 0) ::_exit(122);
+      ::close(pipeEnds[1]);
+      // The reader goes before the tool writes; what the test runs under does not leak in.
+      ::signal(SIGPIPE, SIG_DFL);
     } else {
       const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (out < 0 || ::dup2(out, 1) < 0) ::_exit(122);
     }
     ::execve(argv[0], argv.data(), environ);
     ::_exit(123);
+  }
+  // The reader goes at once: every write of the tool's to the pipe fails.
+  if (pipeEnds[0] >= 0) {
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
   }
   Outcome o;
   if (pid < 0) return o;

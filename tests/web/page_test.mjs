@@ -555,6 +555,115 @@ for (const [w, h, dpr] of [[390, 844, 3], [1024, 768, 2]]) {
   if (p) await p.close();
 }
 
+// --- The menu bar by keys alone: Tab reaches it in document order, Enter opens a menu at its
+// first item, the arrows move between menus, Escape closes back to the title, which keeps the
+// tab stop; with no menu open the arrows reach the game first. ---
+try {
+  const p = await openPage({ width: WIDTH, height: HEIGHT + 40 });
+  const state = () => p.evaluate(() => ({
+    focus: document.activeElement.id || document.activeElement.textContent,
+    open: Array.from(document.querySelectorAll('.menu .title')).map((t) => t.getAttribute('aria-expanded')).join(','),
+    stops: Array.from(document.querySelectorAll('[tabindex]')).filter((e) => e.tabIndex >= 0).map((e) => e.id).join(','),
+    positive: document.querySelectorAll('[tabindex]:not([tabindex="0"]):not([tabindex="-1"])').length }));
+  const start = await state();
+  check(start.focus === 'vsrTilt' && start.stops === 'menuGame,vsrTilt' && start.positive === 0,
+        `keys: the tab stops are the menu bar and the tilt bar, in document order (${start.stops}; focus ${start.focus})`);
+  await p.keyboard.down('Shift');
+  await p.keyboard.press('Tab');
+  await p.keyboard.up('Shift');
+  await p.keyboard.press('Enter');
+  const opened = await state();
+  await p.keyboard.press('ArrowRight');
+  const right = await state();
+  await p.keyboard.press('Escape');
+  const closed = await state();
+  await p.keyboard.press('Enter');
+  await p.keyboard.press('End');
+  const end = await state();
+  await p.keyboard.press('Enter');  // the last item of Style: square, as it is
+  await drawnOn(p);
+  const chosen = await state();
+  check(opened.open === 'true,false,false' && opened.focus.startsWith('新局') &&
+        right.open === 'false,true,false' && right.focus.startsWith('六边形') &&
+        closed.open === 'false,false,false' && closed.focus === 'menuStyle' && closed.stops === 'menuStyle,vsrTilt' &&
+        end.focus.startsWith('正方形') && chosen.open === 'false,false,false' && chosen.focus === 'vsrTilt',
+        `keys: Enter, the arrows, Escape, End and Enter walk the menu bar (${[opened, right, closed, end, chosen]
+          .map((s) => `${s.focus}:${s.open}`).join(' ')})`);
+  await p.close();
+} catch (error) {
+  check(false, `the menu bar's key checks ran to their end: ${error.stack || error}`);
+}
+
+// --- A finger's targets on a phone: the menus' titles and items, the tilt bar and its arrows
+// take a touch over at least 44 CSS pixels in their short side (the bars keep their drawn size,
+// the titles' and the tilt bar's areas reach over the stage's edge); the prompt shows its start
+// and scrolls to the rest. ---
+try {
+  const p = await openPage({ width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true });
+  // The area that takes a touch: from the element's box, the points where it is hit.
+  const touchArea = (selector) => p.$eval(selector, (e) => {
+    const r = e.getBoundingClientRect();
+    const hit = (x, y) => { const at = document.elementFromPoint(x, y); return !!at && e.contains(at); };
+    const cx = r.left + r.width / 2, cy = r.top + r.height / 2;
+    let top = r.top, bottom = r.bottom - 1, left = r.left, right = r.right - 1;
+    while (hit(cx, top - 1)) top--;
+    while (hit(cx, bottom + 1)) bottom++;
+    while (hit(left - 1, cy)) left--;
+    while (hit(right + 1, cy)) right++;
+    return { w: right - left + 1, h: bottom - top + 1, drawn: [e.clientWidth, e.clientHeight] };
+  });
+  const short = (a) => Math.min(a.w, a.h);
+  const sides = [];
+  for (const access of ['g', 's', 'h']) {
+    const title = await touchArea(`.menu[data-access="${access}"] > .title`);
+    sides.push(`title ${access} ${title.w}x${title.h}`);
+    check(short(title) >= 44, `390x844 touch: the menu title ${access} takes a touch over ${title.w}x${title.h} CSS pixels`);
+    await tap(p, `.menu[data-access="${access}"] > .title`);
+    const items = await p.$$eval('.menu.open .items button', (bs) => bs.map((b) => [b.offsetWidth, b.offsetHeight]));
+    check(items.length > 0 && items.every(([w, h]) => Math.min(w, h) >= 44),
+          `390x844 touch: the items of menu ${access} are at least 44 CSS pixels (${items.map((i) => i.join('x')).join(', ')})`);
+    await tap(p, `.menu[data-access="${access}"] > .title`);
+  }
+  // An arrow takes the touches in the bar's area beside it (the tap below shows it).
+  const bar = await touchArea('#vsrTilt'), up = await touchArea('#vsrTilt .arrow[data-step="-1"]');
+  check(bar.w >= 44 && bar.drawn[0] === 16 && Math.min(bar.w, up.h) >= 44,
+        `390x844 touch: the tilt bar, drawn 16 wide, takes a touch ${bar.w} wide, its arrows ${bar.w}x${up.h}`);
+  // A tap in the tilt bar's area beside its up arrow, over the maze, is the arrow's.
+  const arrow = await boxOn(p, '#vsrTilt .arrow[data-step="-1"]');
+  const tiltBefore = await p.$eval('#vsrTilt', (e) => Number(e.getAttribute('aria-valuenow')));
+  await p.touchscreen.tap(arrow[0] - 20, arrow[1] + arrow[3] / 2);
+  await drawnOn(p);
+  const tiltAfter = await p.$eval('#vsrTilt', (e) => Number(e.getAttribute('aria-valuenow')));
+  check(tiltAfter === Math.max(0, tiltBefore - 5), `390x844 touch: a tap beside the up arrow steps the tilt (${tiltBefore} -> ${tiltAfter})`);
+  // The picture keeps the stage's size under a menu bar of the desktop's height.
+  const sizes = await p.evaluate(() => {
+    const c = document.getElementById('canvas'), s = document.getElementById('stage').getBoundingClientRect();
+    return { bar: document.getElementById('menubar').getBoundingClientRect().height, stage: s.height,
+             canvas: c.height / devicePixelRatio };
+  });
+  const desktop = await openPage({ width: 390, height: 844 });
+  const desktopBar = await desktop.$eval('#menubar', (e) => e.getBoundingClientRect().height);
+  await desktop.close();
+  check(sizes.bar === desktopBar && sizes.canvas === sizes.stage && sizes.stage === 844 - desktopBar,
+        `390x844 touch: the menu bar is drawn as on a desktop (${sizes.bar} px) and the maze has the rest (${sizes.canvas} px)`);
+  // The hexagons' prompt is longer than the phone: its start is shown, and it scrolls.
+  await tap(p, '.menu[data-access="s"] > .title');
+  await tap(p, '[data-style="0"]');
+  await drawnOn(p);
+  const line = await p.$eval('#txtPrompt', (e) => [e.scrollWidth, e.clientWidth, e.scrollLeft, getComputedStyle(e).overflowX]);
+  const [px, py] = centreOf(await boxOn(p, '#txtPrompt'));
+  await p.mouse.move(px, py);
+  await p.mouse.wheel({ deltaX: 100 });
+  await p.waitForFunction(() => document.getElementById('txtPrompt').scrollLeft > 0, { timeout: 3000 }).catch(() => {});
+  const scrolled = await p.$eval('#txtPrompt', (e) => e.scrollLeft);
+  check(line[0] > line[1] && line[2] === 0 && line[3] === 'auto' && scrolled > 0,
+        `390x844 touch: the prompt (${line[0]} px of text in ${line[1]}) shows its start and scrolls sideways (to ${scrolled})`);
+  console.log(`     touch areas at 390x844: ${sides.join(', ')}, tilt bar ${bar.w}x${bar.h}, its arrows ${bar.w}x${up.h}`);
+  await p.close();
+} catch (error) {
+  check(false, `the touch target checks ran to their end: ${error.stack || error}`);
+}
+
 // --- Speed: whole redraws at 1920 x 1080 beside the native drawing of the same scene. ---
 try {
   const p = await openPage({ width: 1920, height: 1080 + 40 }, '?timer=36000.5&candidates=1');
@@ -858,6 +967,15 @@ try {
   check(false, `the offline checks ran to their end: ${error.stack || error}`);
 }
 
+// --- Updates of the offline page, in a browser of their own (a mixed cache's faults are meant). ---
+try {
+  const { updateChecks } = await import('./update_test.mjs');
+  await updateChecks({ pageDir, chromium, workDir, args, check, query: `?timer=${TIMER}&candidates=${CANDIDATES}`,
+                       sourceDir: process.env.TESSARY_SOURCE_DIR || path.resolve(pageDir, '../../..') });
+} catch (error) {
+  check(false, `the update checks ran to their end: ${error.stack || error}`);
+}
+
 // --- Faults of the start. ---
 try {
   // A resize while the module is still on its way: the finished maze of the last size.
@@ -930,6 +1048,15 @@ try {
   await p.close();
 } catch (error) {
   check(false, `the file:// check ran to its end: ${error.stack || error}`);
+}
+
+// --- Lighthouse, a phone's run and a desktop's: what it finds in accessibility, best practices
+// and SEO fails the test; its performance figures are printed. ---
+try {
+  const { lighthouseChecks } = await import('./lighthouse_check.mjs');
+  await lighthouseChecks(base, chromium, check);
+} catch (error) {
+  check(false, `the Lighthouse checks ran to their end: ${error.stack || error}`);
 }
 
 check(errors.length === 0, `no console errors${errors.length ? ': ' + errors.join(' | ') : ''}`);

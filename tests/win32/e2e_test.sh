@@ -27,6 +27,30 @@ wineserver -w
 started=$(date +%s%N)
 "$wine" "$game" &
 game_pid=$!
+# The window shows its empty frame before the first maze's search (a quarter of a second), not
+# only once the maze is drawn: pictures of it from when it is on the screen show its drawing
+# area in the background colour, with no floor, in two pictures or more (taking one takes longer
+# than the blank frame between a search and its drawing would stay).
+background=F0F0F0 empty_since='' empty_for=0 empty_shots=0
+for _ in $(seq 1 1500); do
+  first_window=$(window_named '^Tessary$')
+  if [ -n "$first_window" ] && shot "$first_window" "$out/first.png"; then
+    now=$(date +%s%N)
+    if [ "$(count "$out/first.png" $floor)" -gt 0 ]; then break; fi
+    if [ "$(count "$out/first.png" $background)" -gt 50000 ]; then
+      [ -n "$empty_since" ] || empty_since=$now
+      empty_shots=$((empty_shots + 1))
+      empty_for=$(( (now - empty_since) / 1000000 ))
+    fi
+  fi
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.02
+done
+echo "the empty frame was in $empty_shots pictures over $empty_for ms before the maze"
+if [ "$empty_shots" -lt 2 ]; then
+  echo "FAIL: the window showed no empty frame before the first maze's search"
+  exit 1
+fi
 # The drawing is finished when the player's green mark (the last thing drawn) is in the
 # picture with floor and wall tops, and the picture holds still.
 picture="$out/start.png"

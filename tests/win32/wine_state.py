@@ -4,7 +4,8 @@ registry out):
 
   wine_state.py snapshot PREFIX          every file and folder, every registry key and value name
   wine_state.py uninstall-entries PREFIX the installed programs' entries named Tessary, HKCU and
-                                         HKLM, one line each: hive, key, version, publisher, icon
+                                         HKLM, one line each: hive, key, version, publisher, icon,
+                                         display icon, install location, estimated size (KiB)
   wine_state.py shortcut FILE.lnk        a shell link's target, working folder and icon
 """
 import os
@@ -44,6 +45,11 @@ def text_value(raw):
     return unescape(match.group(1)) if match else None
 
 
+def dword_value(raw):
+    match = re.match(r"dword:([0-9a-fA-F]{8})$", raw or "")
+    return str(int(match.group(1), 16)) if match else None
+
+
 def registries(prefix):
     return {hive: read_registry(os.path.join(prefix, name)) for name, hive in HIVES.items()}
 
@@ -75,7 +81,10 @@ def uninstall_entries(prefix):
                 continue
             print("\t".join([hive, key, text_value(values.get("DisplayVersion")) or "",
                              text_value(values.get("Publisher")) or "",
-                             icons.get(name) or ""]))
+                             icons.get(name) or "",
+                             text_value(values.get("DisplayIcon")) or "",
+                             text_value(values.get("InstallLocation")) or "",
+                             dword_value(values.get("EstimatedSize")) or ""]))
 
 
 def shortcut(path):
