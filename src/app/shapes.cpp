@@ -7,9 +7,14 @@ namespace tessary {
 
 const ShapeList& DefaultShapes() {
   static const ShapeEntry kEntries[] = {
-      {.caption = "六边形(&H)", .toolName = "hex", .cell = &HexShape(), .maze = &HexMazeShape()},
+      {.caption = "六边形(&H)",
+       .toolName = "hex",
+       .adjective = "hexagonal",
+       .cell = &HexShape(),
+       .maze = &HexMazeShape()},
       {.caption = "正方形(&R)",
        .toolName = "square",
+       .adjective = "square",
        .cell = &SquareShape(),
        .maze = &SquareMazeShape()},
   };

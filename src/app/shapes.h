@@ -16,6 +16,8 @@ struct ShapeEntry {
   const char* caption;
   // The tools' --style value.
   const char* toolName;
+  // The shape in the tools' messages: "a hexagonal maze", "a square maze".
+  const char* adjective;
   // The game's side: the scene, the marks, the start, the walking keys, the prompt, the swipe.
   const CellShape* cell;
   // The maze layer's side: the layout, the search, the carving, the steps, the first cell.

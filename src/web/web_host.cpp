@@ -24,6 +24,8 @@ EM_JS(void, web_place_control, (int which, double left, double top, double width
       { Module.page.placeControl(which, left, top, width, height); });
 EM_JS(void, web_set_action_enabled, (int index, int enabled),
       { Module.page.setActionEnabled(index, enabled != 0); });
+EM_JS(void, web_add_style_item, (const char* caption),
+      { Module.page.addStyleItem(UTF8ToString(caption)); });
 EM_JS(void, web_set_style_checked, (int index, int checked),
       { Module.page.setStyleChecked(index, checked != 0); });
 EM_JS(void, web_beep, (), { Module.page.beep(); });
@@ -153,6 +155,7 @@ void WebHost::ReadPixelRatio() {
 }
 
 void WebHost::Start() {
+  for (const ShapeEntry& shape : game_->Shapes().entries) web_add_style_item(shape.caption);
   game_->Form_Load();
   SetCaption(kAppTitle);
   ShowDrawn(true);  // the prompt and the menus as the game set them up

@@ -21,6 +21,7 @@ const ShapeList& ThreeShapes() {
       DefaultShapes().entries[1],
       {.caption = "方块(&B)",
        .toolName = "block",
+       .adjective = "block",
        .cell = &SquareShape(),
        .maze = &SquareMazeShape()},
   };
