@@ -74,6 +74,10 @@ void HostBase::Refresh() {
   ToGame(&frmTessary::Form_Paint);
 }
 
+void HostBase::TiltChanged() {
+  if (!PostTiltChange()) TiltChangeArrived();
+}
+
 void HostBase::ScheduleResizeCheck() {
   if (resizeCheckPending_ || ending_) return;
   resizeCheckPending_ = PostResizeCheck();

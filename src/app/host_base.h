@@ -6,6 +6,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "app/frm_tessary.h"
@@ -24,6 +25,11 @@ class PresentPacing {
   PresentPacing();
   void SetClock(Now now) { now_ = std::move(now); }
   void SetFrameMs(double ms) { frameMs_ = ms; }
+  // The display's refresh rate, where it tells one: a frame is one refresh. A rate below 20 Hz,
+  // which no screen runs at (0 and 1 stand for a default on some systems), leaves it at 60 Hz.
+  void SetDisplayRefresh(double hertz) {
+    if (hertz >= 20) frameMs_ = 1000.0 / hertz;
+  }
   // A frame's time has passed since the last present (or none was made yet), or, after the
   // clear a drawing began with, since that clear.
   bool FramePassed() const;
@@ -65,6 +71,16 @@ class HostBase : public Host {
   // Raises Form_Paint. A drawing that begins with a new maze begins with a seed search, which
   // holds the window up: the window is painted first (PaintBeforeSearch).
   void Refresh() override;
+  // The About box and the message box are modal and hold the game up: what it has drawn goes
+  // to the screen first (PresentBeforeDialog), then the toolkit shows the box.
+  void ShowAbout() final {
+    PresentBeforeDialog();
+    ShowAboutBox();
+  }
+  void ShowMessage(const std::string& text) final {
+    PresentBeforeDialog();
+    ShowMessageBox(text);
+  }
 
  protected:
   // --- What the toolkit does. ---
@@ -74,6 +90,19 @@ class HostBase : public Host {
   virtual void HandlerReturned() {}
   // The whole window, controls and picture, goes to the screen now: a seed search follows.
   virtual void PaintBeforeSearch() {}
+  // What the game has drawn goes to the screen now: a modal box follows.
+  virtual void PresentBeforeDialog() {}
+  // The toolkit's modal boxes; each returns when its box is closed.
+  virtual void ShowAboutBox() = 0;
+  virtual void ShowMessageBox(const std::string& text) = 0;
+  // The tilt bar's value changed (a click, a key, the end of a drag). The drawing this starts
+  // runs its own event handling, so the game hears of it only after the bar's own handler has
+  // returned (a scroll bar that saw its mouse release inside it would start its auto-repeat):
+  // posted through PostTiltChange, or at once where nothing can be posted.
+  void TiltChanged();
+  // Queues one call of TiltChangeArrived for after the pending events; false when it cannot.
+  virtual bool PostTiltChange() { return false; }
+  void TiltChangeArrived() { ToGame(&frmTessary::vsrTilt_Change); }
   // Queues one call of ResizeCheckArrived for after the pending events; false when it cannot.
   virtual bool PostResizeCheck() { return false; }
   // The window as it has settled, or false while the game is not to hear of it yet.

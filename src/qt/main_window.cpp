@@ -58,9 +58,7 @@ MainWindow::MainWindow(Clock* clock, SearchLimit searchLimit)
   // The inner size the game starts with; the menu bar lies outside it.
   const QSize inner(ToLogical(kInitialWidthTwips), ToLogical(kInitialHeightTwips));
   resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
-  if (const QScreen* s = screen(); s != nullptr && s->refreshRate() >= 20) {
-    pacing_.SetFrameMs(1000.0 / s->refreshRate());
-  }
+  if (const QScreen* s = screen(); s != nullptr) pacing_.SetDisplayRefresh(s->refreshRate());
 }
 
 MainWindow::~MainWindow() {
@@ -99,7 +97,7 @@ void MainWindow::createControls() {
   vsrTilt_->setFocusPolicy(Qt::StrongFocus);
   vsrTilt_->setGeometry(innerW - thickness, 0, thickness, innerH - thickness);
   vsrTilt_->installEventFilter(this);
-  connect(vsrTilt_, &QScrollBar::valueChanged, this, &MainWindow::TiltChanged);
+  connect(vsrTilt_, &QScrollBar::valueChanged, this, [this] { TiltChanged(); });
   connect(vsrTilt_, &QScrollBar::sliderMoved, this, &MainWindow::TiltMoved);
 
   setTabOrder(vsrTilt_, txtPrompt_);
@@ -308,11 +306,10 @@ void MainWindow::SetTiltGeometry(int leftTw, int topTw, int heightTw) {
                         std::max(0, ToLogical(heightTw)));
 }
 
-void MainWindow::TiltChanged() {
-  // The drawing this may start runs its own event handling; it must not run inside the scroll
-  // bar's mouse or key handler, which would then start its auto-repeat after the release.
+bool MainWindow::PostTiltChange() {
   QMetaObject::invokeMethod(
-      this, [this] { ToGame(&frmTessary::vsrTilt_Change); }, Qt::QueuedConnection);
+      this, [this] { TiltChangeArrived(); }, Qt::QueuedConnection);
+  return true;
 }
 
 void MainWindow::TiltMoved() {
@@ -345,15 +342,14 @@ void MainWindow::Beep() {
   QApplication::beep();
 }
 
-void MainWindow::ShowAbout() {
+void MainWindow::ShowAboutBox() {
   std::unique_ptr<reg::Registry> registry = reg::MakeSystemRegistry();
   DialogServices services;
   AboutDialog dialog(*registry, services, this);
   dialog.exec();
 }
 
-void MainWindow::ShowMessage(const std::string& text) {
-  PaintWindowNow();  // what is on the window stays there behind the box
+void MainWindow::ShowMessageBox(const std::string& text) {
   DialogServices services(this);
   services.MsgBox(text, MsgBoxButtons::kOkOnly, kAppTitle);
 }

@@ -67,8 +67,6 @@ class MainWindow final : public QMainWindow, public HostBase {
   void SetTiltGeometry(int leftTw, int topTw, int heightTw) override;
 
   void Beep() override;
-  void ShowAbout() override;
-  void ShowMessage(const std::string& text) override;
   void EndProgram(int exitCode) override;
 
   // --- For tests: the parts of the window and what passed through it. ---
@@ -117,6 +115,11 @@ class MainWindow final : public QMainWindow, public HostBase {
   void HandlerReturned() override { Present(); }
   // Before a seed search: the window on the screen, the controls where the resize put them.
   void PaintBeforeSearch() override { PaintWindowNow(); }
+  // What is on the window stays there behind a box.
+  void PresentBeforeDialog() override { PaintWindowNow(); }
+  void ShowAboutBox() override;
+  void ShowMessageBox(const std::string& text) override;
+  bool PostTiltChange() override;
   // Resizes and window-state changes reach Form_Resize once Qt has settled the size and state.
   bool PostResizeCheck() override;
   bool MeasureSettled(bool& minimized, SettledSize& size) override;
@@ -134,7 +137,6 @@ class MainWindow final : public QMainWindow, public HostBase {
   // close, then the window, as if its close box had been clicked with none open.
   void CloseWhileBlocked();
   void StyleTriggered(int index);
-  void TiltChanged();
   void TiltMoved();
   // Widget geometry is in logical pixels: twips to them, rounded.
   int ToLogical(int twips) const;

@@ -400,11 +400,10 @@ void WebHost::ShowStyleItemChecked(int index, bool checked) {
 
 void WebHost::Beep() { web_beep(); }
 
-void WebHost::ShowAbout() {
+void WebHost::ShowAboutBox() {
   // Modal: the events that come while the box is open are delivered from here, as a desktop
   // dialog's own event loop would.
   if (about_) return;
-  ShowDrawn(true);
   auto registry = std::make_unique<reg::MemoryRegistry>();  // a page has no system tools
   PageServices services;
   about_ = std::make_unique<frmAbout>(*registry, services);
@@ -423,8 +422,7 @@ void WebHost::ShowAbout() {
   about_.reset();
 }
 
-void WebHost::ShowMessage(const std::string& text) {
-  ShowDrawn(true);
+void WebHost::ShowMessageBox(const std::string& text) {
   PageServices services;
   services.MsgBox(text, MsgBoxButtons::kOkOnly, kAppTitle);
 }

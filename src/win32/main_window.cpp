@@ -109,8 +109,7 @@ bool MainWindow::Start(int showCommand) {
 
   // The display's refresh rate, where it tells one (0 and 1 stand for its default).
   if (HDC screen = ::GetDC(window_)) {
-    const int hertz = ::GetDeviceCaps(screen, VREFRESH);
-    if (hertz > 1) pacing_.SetFrameMs(1000.0 / hertz);
+    pacing_.SetDisplayRefresh(::GetDeviceCaps(screen, VREFRESH));
     ::ReleaseDC(window_, screen);
   }
 
@@ -307,7 +306,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (reinterpret_cast<HWND>(lParam) == vsrTilt_) Scroll(wParam);
       return 0;
     case kTiltChangeMessage:
-      ToGame(&frmTessary::vsrTilt_Change);
+      TiltChangeArrived();
       return 0;
     case WM_COMMAND:
       if (lParam == 0 && HIWORD(wParam) == 0) Command(LOWORD(wParam));
@@ -539,10 +538,10 @@ void MainWindow::Scroll(WPARAM wParam) {
   value = std::clamp(value, kTiltMin, kTiltMax);
   if (value == info.nPos) return;
   ::SetScrollPos(vsrTilt_, SB_CTL, value, TRUE);
-  // The drawing this may start runs its own event handling; it must not run inside the
-  // scroll bar's mouse or key handling.
-  ::PostMessageW(window_, kTiltChangeMessage, 0, 0);
+  TiltChanged();
 }
+
+bool MainWindow::PostTiltChange() { return ::PostMessageW(window_, kTiltChangeMessage, 0, 0) != 0; }
 
 // --- Menus ---
 
@@ -570,14 +569,9 @@ void MainWindow::ShowStyleItemChecked(int index, bool checked) {
 
 void MainWindow::Beep() { ::MessageBeep(MB_OK); }
 
-void MainWindow::ShowAbout() {
-  // The dialog holds the game up: what is drawn so far is shown first.
-  ShowDrawn(true);
-  ShowAboutDialog(instance_, window_);
-}
+void MainWindow::ShowAboutBox() { ShowAboutDialog(instance_, window_); }
 
-void MainWindow::ShowMessage(const std::string& text) {
-  ShowDrawn(true);
+void MainWindow::ShowMessageBox(const std::string& text) {
   DialogServices services;
   services.SetOwner(window_);
   services.MsgBox(text, MsgBoxButtons::kOkOnly, kAppTitle);

@@ -110,8 +110,8 @@ class MinimalHost final : public HostBase {
   void SetTiltGeometry(int, int, int) override {}
   // --- Host: the services ---
   void Beep() override {}
-  void ShowAbout() override {}
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void ShowAboutBox() override {}
+  void ShowMessageBox(const std::string& text) override { messages.push_back(text); }
   void EndProgram(int code) override {
     BeginEnding();
     exitCode = code;
