@@ -75,7 +75,7 @@ void HostBase::Refresh() {
 }
 
 void HostBase::TiltChanged() {
-  if (!PostTiltChange()) TiltChangeArrived();
+  if (!QueueTiltChange()) TiltChangeArrived();
 }
 
 void HostBase::ScheduleResizeCheck() {

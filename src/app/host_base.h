@@ -98,10 +98,10 @@ class HostBase : public Host {
   // The tilt bar's value changed (a click, a key, the end of a drag). The drawing this starts
   // runs its own event handling, so the game hears of it only after the bar's own handler has
   // returned (a scroll bar that saw its mouse release inside it would start its auto-repeat):
-  // posted through PostTiltChange, or at once where nothing can be posted.
+  // posted through QueueTiltChange, or at once where nothing can be posted.
   void TiltChanged();
   // Queues one call of TiltChangeArrived for after the pending events; false when it cannot.
-  virtual bool PostTiltChange() { return false; }
+  virtual bool QueueTiltChange() { return false; }
   void TiltChangeArrived() { ToGame(&frmTessary::vsrTilt_Change); }
   // Queues one call of ResizeCheckArrived for after the pending events; false when it cannot.
   virtual bool PostResizeCheck() { return false; }

@@ -306,7 +306,7 @@ void MainWindow::SetTiltGeometry(int leftTw, int topTw, int heightTw) {
                         std::max(0, ToLogical(heightTw)));
 }
 
-bool MainWindow::PostTiltChange() {
+bool MainWindow::QueueTiltChange() {
   QMetaObject::invokeMethod(
       this, [this] { TiltChangeArrived(); }, Qt::QueuedConnection);
   return true;

@@ -119,7 +119,7 @@ class MainWindow final : public QMainWindow, public HostBase {
   void PresentBeforeDialog() override { PaintWindowNow(); }
   void ShowAboutBox() override;
   void ShowMessageBox(const std::string& text) override;
-  bool PostTiltChange() override;
+  bool QueueTiltChange() override;
   // Resizes and window-state changes reach Form_Resize once Qt has settled the size and state.
   bool PostResizeCheck() override;
   bool MeasureSettled(bool& minimized, SettledSize& size) override;

@@ -541,7 +541,7 @@ void MainWindow::Scroll(WPARAM wParam) {
   TiltChanged();
 }
 
-bool MainWindow::PostTiltChange() { return ::PostMessageW(window_, kTiltChangeMessage, 0, 0) != 0; }
+bool MainWindow::QueueTiltChange() { return ::PostMessageW(window_, kTiltChangeMessage, 0, 0) != 0; }
 
 // --- Menus ---
 

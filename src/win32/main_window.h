@@ -82,7 +82,7 @@ class MainWindow final : public HostBase {
   // Resizes and window-state changes reach Form_Resize once the window has settled its new
   // size and state.
   bool PostResizeCheck() override;
-  bool PostTiltChange() override;
+  bool QueueTiltChange() override;
   // A modal box holds the game up: what is drawn so far is shown first.
   void PresentBeforeDialog() override { ShowDrawn(true); }
   void ShowAboutBox() override;
