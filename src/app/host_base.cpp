@@ -100,10 +100,11 @@ void HostBase::CheckSize(bool minimized, const SettledSize& size) {
                                        : &frmTessary::Form_Resize);
 }
 
-void HostBase::ToGame(void (frmTessary::*handler)(), bool draws) {
-  if (ending_ || form_ == nullptr) return;
+bool HostBase::ToGame(void (frmTessary::*handler)(), bool draws) {
+  if (ending_ || form_ == nullptr) return false;
   (form_->*handler)();
   if (draws) HandlerReturned();
+  return true;
 }
 
 void HostBase::DeliverTilt(void (frmTessary::*handler)(), int value, int& tiltValue) {

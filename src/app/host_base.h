@@ -119,8 +119,8 @@ class HostBase : public Host {
   void CheckSize(bool minimized, const SettledSize& size);
 
   // The game's handlers, as long as the window is not ending; each ends in HandlerReturned
-  // unless it never draws.
-  void ToGame(void (frmTessary::*handler)(), bool draws = true);
+  // unless it never draws. True when the game heard it.
+  bool ToGame(void (frmTessary::*handler)(), bool draws = true);
   // A tilt bar whose value the window keeps: the new value, then the handler.
   void DeliverTilt(void (frmTessary::*handler)(), int value, int& tiltValue);
   // A chosen menu item: an item out of the menu, or a disabled one, is none.

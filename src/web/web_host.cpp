@@ -177,9 +177,8 @@ bool WebHost::KeyNow(int keyCode, int shift) {
 }
 
 bool WebHost::Unload() {
-  if (Ending()) return false;
-  ToGame(&frmTessary::Form_Unload);
-  return game_->mPhase == kPhaseClosing;
+  // The game, having heard it, is closing.
+  return ToGame(&frmTessary::Form_Unload);
 }
 
 void WebHost::DeliverQueued() {
