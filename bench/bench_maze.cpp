@@ -13,6 +13,7 @@
 #include "maze/candidate_carver.h"
 #include "maze/maze.h"
 #include "maze/maze_shape.h"
+#include "maze/order_draws.h"
 #include "maze/search_pool.h"
 #include "platform/clock.h"
 
@@ -370,6 +371,26 @@ void BM_SearchBaseline(benchmark::State& state) {
   state.SetLabel(Label(s));
 }
 
+// The order draws alone: 4096 orders a call, as for a grid of 64 x 64 cells, by the scalar loop
+// (0) and by the best one of this processor (1), modulus 29 (square) and 727 (hexagonal).
+void BM_OrderDraws(benchmark::State& state) {
+  const DrawPath path = state.range(0) == 0 ? DrawPath::kScalar : BestDrawPath();
+  const bool hex = state.range(1) != 0;
+  const OrderDraw draw = hex ? OrderDrawsOf(path).hex : OrderDrawsOf(path).square;
+  constexpr int kCount = 4096;
+  std::vector<std::uint16_t> out(kCount + 8);
+  std::int32_t s[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+  long long orders = 0;
+  for (auto _ : state) {
+    orders += draw(s, out.data(), kCount);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(orders);
+  state.SetLabel(std::string(DrawPathName(path)) + (hex ? ", modulus 727" : ", modulus 29"));
+}
+
+BENCHMARK(BM_OrderDraws)->ArgsProduct({{0, 1}, {0, 1}});
 BENCHMARK(BM_CarveScore)->DenseRange(0, 4);
 BENCHMARK(BM_CarveScoreBaseline)->DenseRange(0, 4);
 // Every size on one thread, against the baseline; the default window, a 1920 x 1080 one (square)

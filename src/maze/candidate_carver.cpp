@@ -186,11 +186,13 @@ bool CandidateCarver::CarveHex(const Abandon* abandon) {
   for (;;) {
     // Bit p is set when the direction at position p of the order leads to an unvisited cell;
     // positions before from were tried already.
+    // Written out: the six looks are independent, and a loop of them is not unrolled.
     const std::int32_t* const steps = stepAt + order * kDirs;
-    unsigned free = 0;
-    for (int p = 0; p < kDirs; ++p) {
-      free |= static_cast<unsigned>(g[pos + 2 * static_cast<std::ptrdiff_t>(steps[p])] == 0) << p;
-    }
+    auto open = [&](int p) {
+      return static_cast<unsigned>(g[pos + 2 * static_cast<std::ptrdiff_t>(steps[p])] == 0) << p;
+    };
+    static_assert(kDirs == 6);
+    unsigned free = open(0) | open(1) | open(2) | open(3) | open(4) | open(5);
     free &= ~0u << from;
     if (free != 0) {
       const unsigned p = static_cast<unsigned>(std::countr_zero(free));

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "maze/order_draws.h"
+
 namespace tessary {
 
 // Eight seed digits d1..d8, element k holding d(k+1), each 0..9.
@@ -59,47 +61,31 @@ class CarvingGenerator {
   }
 
   // The order rows of the next count cells at once, as count calls of SquareOrder or HexOrder
-  // would give them, for the rest of a run: the generator is spent afterwards. out needs room
-  // for count + 8 values (draws past the last order land there).
-  // Each returns how many it wrote: count, or up to 7 more (out needs room for them). Drawing n
-  // and then, from out + n, more gives the orders that one drawing of all of them gives.
+  // would give them. Values are drawn in groups of eight, so each returns how many it wrote:
+  // count, or up to 7 more (out needs room for count + 8 values: draws past the last order
+  // land there). Drawing n and then, from out + n, more gives the orders that one drawing of
+  // all of them gives. The loop is the fastest this processor has (order_draws.h); loops only
+  // are passed in for tests.
   int DrawSquareOrders(std::uint16_t* out, int count) {
-    return DrawOrders<kSquareModulus, 24>(out, count);
+    return DrawOrders(ActiveOrderDraws().square, out, count);
   }
   int DrawHexOrders(std::uint16_t* out, int count) {
-    return DrawOrders<kHexModulus, 720>(out, count);
+    return DrawOrders(ActiveOrderDraws().hex, out, count);
   }
-
- private:
-  // The sum is kept reduced modulo M: with every value below M, the new sum 2v - old lies in
-  // -M..2M and one correction each way brings it back. A rejected value is written but not
-  // counted, so the loop has no branch but its end; the eight values stay in registers.
-  template <int M, int kOrders>
-  int DrawOrders(std::uint16_t* out, int count) {
-    int r[8];
-    for (int k = 0; k < 8; ++k) r[k] = g_[(head_ + k) & 7];
-    int s = sum_ % M;
-    int n = 0;
-    while (n < count) {
-      for (int k = 0; k < 8; ++k) {
-        const int v = s;
-        int x = 2 * v - r[k];
-        x += (x >> 31) & M;
-        x -= x >= M ? M : 0;
-        s = x;
-        r[k] = v;
-        out[n] = static_cast<std::uint16_t>(v);
-        n += v < kOrders;
-      }
-    }
+  int DrawOrders(OrderDraw draw, std::uint16_t* out, int count) {
+    std::int32_t state[8];
+    for (int k = 0; k < 8; ++k) state[k] = g_[(head_ + k) & 7];
+    const int n = draw(state, out, count);
+    head_ = 0;
     sum_ = 0;
     for (int k = 0; k < 8; ++k) {
-      g_[(head_ + k) & 7] = r[k];
-      sum_ += r[k];
+      g_[k] = state[k];
+      sum_ += state[k];
     }
     return n;
   }
 
+ private:
   std::array<int, 8> g_{};
   int sum_ = 0;
   int head_ = 0;  // where g(0) is kept

@@ -83,6 +83,12 @@ struct Search {
   long long end;    // one past the last candidate that may be claimed
   long long chunk;  // what a worker claims at a time
   bool timed;
+  // A candidate of a small grid takes far less than a chunk's quarter of a millisecond: it is
+  // carved whole, and the calling thread looks at the deadline before every chunk's worth of
+  // its claims only. A large grid's candidates are carved looking at the deadline now and then,
+  // and every claim looks at it.
+  bool wholeCarves;
+  long long deadlineLooks;  // the calling thread's claims from one look to the next
   Clock* clock;
   double start;
   double budget;
@@ -93,18 +99,22 @@ struct Search {
   alignas(64) std::atomic<long long> next{1};  // the first candidate not yet claimed
   alignas(64) std::atomic<bool> stop{false};
 
-  // Examines candidates from ... to - 1 into the share. On a timed search but for its first
-  // candidate, false when the deadline came first: the candidate being carved then, and those
-  // after it, are left out.
-  bool Examine(CandidateCarver& carver, long long from, long long to, Share& share) const {
-    SeedDigits digits = DigitsAt(first, from);
+  // Examines candidates from ... to - 1 into the share. On a timed search of a large grid but
+  // for its first candidate, false when the deadline came first: the candidate being carved
+  // then, and those after it, are left out. The digits of candidate `from` are worked out
+  // afresh unless the claim follows on from the last one of this thread (cursor is its first
+  // candidate and digits hold them); on return they are those of candidate cursor.
+  bool Examine(CandidateCarver& carver, long long from, long long to, Share& share,
+               SeedDigits& digits, long long& cursor) const {
+    if (from != cursor) digits = DigitsAt(first, from);
+    cursor = -1;
     const CandidateCarver::Abandon abandon{
         [](const void* search) { return static_cast<const Search*>(search)->PastDeadline(); },
         this};
     for (long long i = from; i < to; ++i) {
       int pathLength = 0;
       int contactCount = 0;
-      if (!timed || i == 0) {
+      if (!timed || i == 0 || wholeCarves) {
         carver.CarveAndScore(digits, pathLength, contactCount);
       } else if (!carver.CarveAndScore(digits, pathLength, contactCount, abandon)) {
         return false;
@@ -118,23 +128,33 @@ struct Search {
       }
       AdvanceSeed(digits);
     }
+    cursor = to;
     return true;
   }
 
   // Claims and examines chunks until the candidates or the time run out. Only the calling
   // thread reads the clock: on a timed search it claims one candidate at a time and reads the
-  // clock after each, as a search on one thread does. Every thread also stops at the deadline,
-  // even in the middle of a candidate. Nothing here allocates.
+  // clock after each, as a search on one thread does. Every thread also stops at the deadline:
+  // on a large grid even in the middle of a candidate, on a small one after at most a chunk's
+  // worth of candidates past it (about a quarter of a millisecond). Nothing here allocates.
   void Run(int thread) {
     Share& share = shares[thread];
     CandidateCarver& carver = *carvers[thread];
-    const long long size = thread == 0 && timed ? 1 : chunk;
+    const bool caller = thread == 0 && timed;
+    const long long size = caller ? 1 : chunk;
+    const long long looks = caller ? deadlineLooks : 1;
+    long long untilLook = 1;
+    SeedDigits digits{};
+    long long following = -1;  // the candidate whose digits those are, if any
     while (!stop.load(std::memory_order_relaxed)) {
-      if (timed && PastDeadline()) break;
+      if (timed && --untilLook == 0) {
+        if (PastDeadline()) break;
+        untilLook = looks;
+      }
       const long long from = next.fetch_add(size, std::memory_order_relaxed);
       if (from >= end) break;
       const long long to = std::min(end, from + size);
-      if (!Examine(carver, from, to, share)) break;
+      if (!Examine(carver, from, to, share, digits, following)) break;
       if (thread == 0 && timed && TimeIsUp()) stop.store(true, std::memory_order_relaxed);
     }
     if (timed) stop.store(true, std::memory_order_relaxed);
@@ -201,6 +221,8 @@ SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteG
   search.timed = limit.candidates <= 0;
   search.end = search.timed ? std::numeric_limits<long long>::max() / 2 : limit.candidates;
   search.chunk = SearchChunk(cellCount);
+  search.wholeCarves = search.chunk > 1;
+  search.deadlineLooks = search.chunk;
   search.clock = &clock;
   search.budget = budget;
   search.deadlineClock = limit.deadlineClock != nullptr ? limit.deadlineClock : &SteadyClock();
@@ -213,7 +235,9 @@ SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteG
   // uses up examines it only.
   search.start = search.timed ? clock.SecondsSinceMidnight() : 0.0;
   search.deadline = search.timed ? search.deadlineClock->Seconds() + search.budget : 0.0;
-  search.Examine(carver, 0, 1, search.shares[0]);
+  SeedDigits firstDigits{};
+  long long following = -1;
+  search.Examine(carver, 0, 1, search.shares[0], firstDigits, following);
   if (search.end > 1 && !(search.timed && search.TimeIsUp())) {
     // The workers' carvers are made here, so that a worker allocates nothing; a carver that
     // cannot be had is a worker fewer.

@@ -4,45 +4,54 @@
 #include "maze/candidate_carver.h"
 #include "maze/maze.h"
 #include "maze/maze_shape.h"
+#include "maze/order_draws.h"
 #include "maze_checks.h"
 
 namespace tessary {
 namespace {
 
 TEST(CandidateCarver, SameMazesAndMeasuresAsThePublicProcedures) {
+  // With the best order loop of this processor, and with the scalar one forced: the public
+  // procedures draw their orders one at a time.
   StartupTables t;
   BuildStartupTables(t);
-  struct Size {
-    bool hex;
-    int cols, rows, seeds;
-  };
-  const Size sizes[] = {{false, 2, 2, 300},  {false, 2, 9, 200},  {false, 21, 12, 150},
-                        {false, 79, 44, 10}, {false, 181, 91, 1}, {true, 3, 2, 300},
-                        {true, 3, 8, 200},   {true, 13, 6, 150},  {true, 51, 24, 10},
-                        {true, 129, 65, 1}};
-  for (const Size& s : sizes) {
-    CandidateCarver carver(s.hex ? HexMazeShape() : SquareMazeShape(), s.cols, s.rows, t);
-    const int lastCol = carver.LastCol();
-    const int lastRow = carver.LastRow();
-    ByteGrid expected(lastRow, lastCol);
-    ByteGrid got(lastRow, lastCol);
-    StepStack stack(static_cast<std::size_t>(carver.CellCount()) + 1);
-    for (int i = 0; i < s.seeds; ++i) {
-      const SeedDigits seed = testing_support::SpreadSeed(i);
-      int p1 = 0, c1 = 0, p2 = 0, c2 = 0;
-      if (s.hex) {
-        CarveHexMaze(expected, lastCol, lastRow, stack, s.cols, s.rows, seed, t);
-        ScoreHexMaze(stack, expected, p1, c1, lastCol, lastRow, t);
-      } else {
-        CarveSquareMaze(expected, lastCol, lastRow, stack, s.cols, s.rows, seed, t);
-        ScoreSquareMaze(stack, expected, p1, c1, lastCol, lastRow, t);
+  struct Unforce {
+    ~Unforce() { ForceScalarDraws(false); }
+  } unforce;
+  for (const bool scalar : {false, true}) {
+    ForceScalarDraws(scalar);
+    struct Size {
+      bool hex;
+      int cols, rows, seeds;
+    };
+    const Size sizes[] = {{false, 2, 2, 300},  {false, 2, 9, 200},  {false, 21, 12, 150},
+                          {false, 79, 44, 10}, {false, 181, 91, 1}, {true, 3, 2, 300},
+                          {true, 3, 8, 200},   {true, 13, 6, 150},  {true, 51, 24, 10},
+                          {true, 129, 65, 1}};
+    for (const Size& s : sizes) {
+      CandidateCarver carver(s.hex ? HexMazeShape() : SquareMazeShape(), s.cols, s.rows, t);
+      const int lastCol = carver.LastCol();
+      const int lastRow = carver.LastRow();
+      ByteGrid expected(lastRow, lastCol);
+      ByteGrid got(lastRow, lastCol);
+      StepStack stack(static_cast<std::size_t>(carver.CellCount()) + 1);
+      for (int i = 0; i < s.seeds; ++i) {
+        const SeedDigits seed = testing_support::SpreadSeed(i);
+        int p1 = 0, c1 = 0, p2 = 0, c2 = 0;
+        if (s.hex) {
+          CarveHexMaze(expected, lastCol, lastRow, stack, s.cols, s.rows, seed, t);
+          ScoreHexMaze(stack, expected, p1, c1, lastCol, lastRow, t);
+        } else {
+          CarveSquareMaze(expected, lastCol, lastRow, stack, s.cols, s.rows, seed, t);
+          ScoreSquareMaze(stack, expected, p1, c1, lastCol, lastRow, t);
+        }
+        carver.CarveAndScore(seed, p2, c2);
+        carver.CopyTo(got);
+        ASSERT_EQ(got, expected) << (s.hex ? "hex " : "square ") << s.cols << " x " << s.rows
+                                 << " seed " << i << (scalar ? ", scalar draws" : "");
+        ASSERT_EQ(p2, p1);
+        ASSERT_EQ(c2, c1);
       }
-      carver.CarveAndScore(seed, p2, c2);
-      carver.CopyTo(got);
-      ASSERT_EQ(got, expected) << (s.hex ? "hex " : "square ") << s.cols << " x " << s.rows
-                               << " seed " << i;
-      ASSERT_EQ(p2, p1);
-      ASSERT_EQ(c2, c1);
     }
   }
 }

@@ -1,9 +1,13 @@
 // The random source: mixing and advancing seed digits, the carving generator and its choices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "maze/maze.h"
+#include "maze/order_draws.h"
 
 namespace tessary {
 namespace {
@@ -167,6 +171,78 @@ TEST(CarvingGenerator, SameDigitsSameDraws) {
   CarvingGenerator a(d);
   CarvingGenerator b(d);
   for (int i = 0; i < 500; ++i) ASSERT_EQ(a.HexOrder(), b.HexOrder());
+}
+
+// What the processor here should run, as the test sees it for itself.
+DrawPath ExpectedBestPath() {
+#if defined(__wasm_simd128__)
+  return DrawPath::kSimd128;
+#elif defined(__x86_64__) || defined(_M_X64)
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") ? DrawPath::kAvx2 : DrawPath::kScalar;
+#else
+  return DrawPath::kScalar;
+#endif
+}
+
+bool ScalarForcedByEnvironment() {
+  const char* value = std::getenv("TESSARY_SCALAR_DRAWS");
+  return value != nullptr && value[0] != '\0' && !(value[0] == '0' && value[1] == '\0');
+}
+
+TEST(OrderDraws, TheBestLoopRunsUnlessTheScalarOneIsForced) {
+  const DrawPath best = ExpectedBestPath();
+  EXPECT_EQ(BestDrawPath(), best);
+  std::printf("order draws: %s (best here: %s)\n", DrawPathName(ActiveDrawPath()),
+              DrawPathName(best));
+  EXPECT_EQ(ActiveDrawPath(), ScalarForcedByEnvironment() ? DrawPath::kScalar : best);
+  struct Unforce {
+    ~Unforce() { ForceScalarDraws(false); }
+  } unforce;
+  ForceScalarDraws(true);
+  EXPECT_EQ(ActiveDrawPath(), DrawPath::kScalar);
+  EXPECT_EQ(ActiveOrderDraws().square, OrderDrawsOf(DrawPath::kScalar).square);
+  ForceScalarDraws(false);
+  EXPECT_EQ(ActiveDrawPath(), ScalarForcedByEnvironment() ? DrawPath::kScalar : best);
+}
+
+TEST(OrderDraws, EveryLoopGivesTheScalarOrdersAndState) {
+  // Runs of calls of many lengths from states anywhere below the modulus, the extremes among
+  // them: at least ten million orders for each modulus, where this processor has a vector loop.
+  const DrawPath best = BestDrawPath();
+  if (best == DrawPath::kScalar) GTEST_SKIP() << "no vector loop on this processor";
+  const OrderDraws& scalar = OrderDrawsOf(DrawPath::kScalar);
+  const OrderDraws& vector = OrderDrawsOf(best);
+  const int counts[] = {1, 2, 7, 8, 9, 15, 16, 17, 31, 32, 33, 100, 252, 1000, 3476, 20000};
+  unsigned long long lcg = 0x2545F4914F6CDD1DULL;
+  auto random = [&lcg](int below) {
+    lcg = lcg * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<int>((lcg >> 33) % static_cast<unsigned long long>(below));
+  };
+  for (const bool hex : {false, true}) {
+    const int m = hex ? 727 : 29;
+    const OrderDraw one = hex ? scalar.hex : scalar.square;
+    const OrderDraw other = hex ? vector.hex : vector.square;
+    std::vector<std::uint16_t> a(20000 + 8), b(20000 + 8);
+    long long orders = 0;
+    for (int run = 0; orders < 10000000; ++run) {
+      std::int32_t s1[8], s2[8];
+      for (int k = 0; k < 8; ++k) {
+        s1[k] = run == 0 ? 0 : run == 1 ? m - 1 : run == 2 ? k + 1 : random(m);
+        s2[k] = s1[k];
+      }
+      for (int call = 0; call < 16; ++call) {
+        const int count = counts[(run + call * 7) % 16];
+        const int n1 = one(s1, a.data(), count);
+        const int n2 = other(s2, b.data(), count);
+        ASSERT_EQ(n1, n2) << "m " << m << " run " << run << " call " << call;
+        ASSERT_TRUE(std::equal(a.begin(), a.begin() + n1, b.begin()))
+            << "m " << m << " run " << run << " call " << call;
+        ASSERT_TRUE(std::equal(s1, s1 + 8, s2)) << "m " << m << " run " << run;
+        orders += n1;
+      }
+    }
+  }
 }
 
 }  // namespace

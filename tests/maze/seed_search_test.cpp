@@ -503,9 +503,10 @@ class PassingClock final : public MonotonicClock {
 
 TEST_F(SeedSearchTest, TheDeadlineStopsAThreadInsideTheCandidateItCarves) {
   // The search's clock never moves, so only the deadline ends these searches. On one thread
-  // the deadline may pass at any of its looks: at a claim, between the pieces of a candidate's
-  // start, or in its carve; whatever candidate it carves then is left out, and the choice is
-  // the one over the candidates finished before.
+  // and a grid whose candidate takes a quarter of a millisecond or more, the deadline may pass
+  // at any of its looks: at a claim, between the pieces of a candidate's start, or in its
+  // carve; whatever candidate it carves then is left out, and the choice is the one over the
+  // candidates finished before.
   for (const Geometry& g : {SquareGeometry(200, 150), HexGeometry(151, 100)}) {
     std::vector<long long> counts;
     for (long long passAt = 2; passAt <= 14; ++passAt) {
@@ -526,6 +527,33 @@ TEST_F(SeedSearchTest, TheDeadlineStopsAThreadInsideTheCandidateItCarves) {
     // Several looks fall inside one candidate: a later deadline does not always finish more.
     EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
     EXPECT_LT(counts.back() - counts.front(), static_cast<long long>(counts.size()) - 1);
+  }
+}
+
+TEST_F(SeedSearchTest, OnASmallGridTheCallerLooksAtTheDeadlineEveryChunkOfCandidates) {
+  // A small grid's candidates are carved whole, and the calling thread looks at the deadline
+  // before its second candidate and then after every SearchChunk candidates, about a quarter
+  // of a millisecond of carving: so it carves no more than that past the deadline. The first
+  // read sets the deadline.
+  for (const Geometry& g : {SquareGeometry(21, 12), HexGeometry(13, 6), SquareGeometry(79, 44),
+                            HexGeometry(51, 24), SquareGeometry(3, 3)}) {
+    const long long chunk = SearchChunk(g.cellCount);
+    ASSERT_GT(chunk, 1) << g.cols << " x " << g.rows;
+    for (long long passAt = 2; passAt <= 5; ++passAt) {
+      PassingClock deadline(passAt);
+      FakeClock clock(100.0, 0.0);
+      SearchLimit limit = SearchLimit::Budget(10.0, 1);
+      limit.deadlineClock = &deadline;
+      const SearchResult r = Search(g, "43210.55", limit, clock);
+      EXPECT_EQ(deadline.reads.load(), passAt);
+      EXPECT_EQ(r.candidates, 1 + (passAt - 2) * chunk) << g.cols << " x " << g.rows;
+      const ByteGrid timed = grid_;
+      UnreadClock unread;
+      const SearchResult same =
+          Search(g, "43210.55", SearchLimit::Candidates(r.candidates, 1), unread);
+      EXPECT_EQ(r.digits, same.digits) << "deadline at read " << passAt;
+      EXPECT_EQ(timed, grid_) << "deadline at read " << passAt;
+    }
   }
 }
 
