@@ -19,6 +19,10 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARY_WERROR=ON
 cmake --build "$build" --parallel "$jobs"
 ctest --test-dir "$build" --output-on-failure --parallel "$jobs" --timeout 600
+# The colours of the floor, the wall tops and the trail, for the tests below that look at the
+# game's window.
+TESSARY_MAZE_COLOURS=$(wine "$build/tests/win32/tessary_maze_colours.exe" | tr -d '\r')
+export TESSARY_MAZE_COLOURS
 
 echo "== Windows zip"
 rm -f "$build"/tessary-*-windows-x86_64.zip

@@ -26,7 +26,7 @@
 #include "qt/app_icon.h"
 #include "qt/blocked_close.h"
 #include "qt/canvas.h"
-#include "qt/key_codes.h"
+#include "qt/qt_keys.h"
 
 namespace tessary::qt {
 namespace {

@@ -11,8 +11,6 @@
 namespace tessary::scene_test {
 namespace {
 
-constexpr int kTop = 12;
-
 struct Window {
   int width, height;
 };
@@ -55,7 +53,7 @@ Fronts DrawAtTilt(HeadlessGame& game, int barValue, const std::set<int>& frontCo
     if (ops[i].kind != gdi::Operation::Kind::Fill) continue;
     const int color = ColorIndex(game, ops[i]);
     if (frontColors.count(color) != 0) fronts.drawn.push_back(ops[i]);
-    if (color != kTop) continue;
+    if (color != kTopColor) continue;
     ++fronts.tops;
     if (i == 0 || frontColors.count(ColorIndex(game, ops[i - 1])) == 0) ++fronts.missing;
   }
@@ -71,7 +69,7 @@ TEST(Facing, SquareFrontFacesAllDrawnWhileTheEyeStandsBeyondTheNearEdge) {
     HeadlessGame game;
     game.Start(window.width, window.height);
     for (int bar = 20; bar <= 60; bar += 5) {
-      const Fronts fronts = DrawAtTilt(game, bar, {7});
+      const Fronts fronts = DrawAtTilt(game, bar, {kFrontColor});
       const double eyeY = EyePoint(game.form.CurrentProjection()).y;
       const bool beyond = eyeY > game.form.mMazeHeight;
       if (bar >= 30) {
@@ -89,16 +87,16 @@ TEST(Facing, SquareFrontFacesAllDrawnWhileTheEyeStandsBeyondTheNearEdge) {
   }
 }
 
-// From over the maze the faces in colour 7 are the fronts of the blocks beyond the eye's foot
-// line and the backs of those between it and the near edge: every front (walked left to
-// right) lies above the line that the foot line projects to, every back (walked right to left)
-// below it, and both kinds are there.
+// From over the maze the faces in the front colour are the fronts of the blocks beyond the eye's
+// foot line and the backs of those between it and the near edge: every front (walked left to right)
+// lies above the line that the foot line projects to, every back (walked right to left) below it,
+// and both kinds are there.
 TEST(Facing, SquareFromOverTheMazeFrontsBeyondTheFootLineBacksNearer) {
   for (const Window& window : kWindows) {
     HeadlessGame game;
     game.Start(window.width, window.height);
     for (int bar : {0, 5, 10, 15}) {  // 90 to 75 degrees
-      const Fronts fronts = DrawAtTilt(game, bar, {7});
+      const Fronts fronts = DrawAtTilt(game, bar, {kFrontColor});
       const MazePoint3 eye = EyePoint(game.form.CurrentProjection());
       const int footLine = Projected(game, {{eye.x, eye.y}})[0].y;
       int backs = 0;
@@ -130,7 +128,11 @@ TEST(Facing, EveryUprightFaceDrawnFacesTheEye) {
       game.Start(window.width, window.height);
       if (hex) UseHexStyle(game);
       const std::set<int> upright =
-          hex ? std::set<int>{7, 10, 4, 8, 5, 3, 9} : std::set<int>{7, 10, 4};
+          hex ? std::set<int>{kTopSideColor,         kUpperLeftSideColor,  kUpperRightSideColor,
+                              kLowerLeftSideColor,   kLowerRightSideColor, kUpperLeftJointColor,
+                              kUpperRightJointColor, kLeftJointColor,      kRightJointColor,
+                              kTriangleSide12Color,  kTriangleSide01Color}
+              : std::set<int>{kFrontColor, kLeftSideColor, kRightSideColor};
       for (int bar = 0; bar <= 60; bar += 5) {
         gdi::DeviceContext& dc = game.host.Dc();
         dc.SetLogging(true);

@@ -136,6 +136,22 @@ TEST(DensityMoveTest, TheSameGameIsDrawnAgainAtTheNewDensity) {
   EXPECT_TRUE(std::all_of(widths.begin(), widths.end(), [](int w) { return w == 4; }));
 }
 
+// The codes the game knows its keys by, written down once: the other tests and the front ends
+// name them.
+TEST(KeypadTest, KeyCodesAreTheWindowsVirtualKeys) {
+  struct Key {
+    const char* name;
+    int code, expected;
+  };
+  const Key keys[] = {
+      {"Page Up", kKeyPageUp, 33}, {"Page Down", kKeyPageDown, 34}, {"End", kKeyEnd, 35},
+      {"Home", kKeyHome, 36},      {"Left", kKeyLeft, 37},          {"Up", kKeyUp, 38},
+      {"Right", kKeyRight, 39},    {"Down", kKeyDown, 40},          {"keypad 1", kKeyPad1, 97},
+      {"Clear", kKeyClear, 12},
+  };
+  for (const Key& key : keys) EXPECT_EQ(key.code, key.expected) << key.name;
+}
+
 TEST(KeypadTest, NavigationKeysWithoutNumLockAreTheKeypadDigits) {
   // Keypad 1 to 9 send End, Down, Page Down, Left, Clear, Right, Home, Up, Page Up.
   const int sent[] = {kKeyEnd,   kKeyDown, kKeyPageDown, kKeyLeft,  kKeyClear,
@@ -144,7 +160,7 @@ TEST(KeypadTest, NavigationKeysWithoutNumLockAreTheKeypadDigits) {
     EXPECT_EQ(KeypadDigitOfNavigationKey(sent[digit - 1]), kKeyPad1 + digit - 1) << digit;
   }
   EXPECT_EQ(KeypadDigitOfNavigationKey(kKeyPad1), 0);
-  EXPECT_EQ(KeypadDigitOfNavigationKey(65), 0);  // a letter
+  EXPECT_EQ(KeypadDigitOfNavigationKey('A'), 0);  // a letter
 }
 
 }  // namespace

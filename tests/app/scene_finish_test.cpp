@@ -54,7 +54,7 @@ TEST_P(SceneFinish, FinishShowsTheWalkingPromptOfTheStyle) {
 
   const std::vector<gdi::Operation>& finish = recorder.FinishOps();
   ASSERT_EQ(finish.size(), 1u);
-  EXPECT_EQ(finish[0].color, Rgb(game, 14));
+  EXPECT_EQ(finish[0].color, Rgb(game, kPenTrail));
   const std::vector<gdi::POINT> entrance =
       hex ? Projected(game, {{1, 0}, {1, game.form.mTables.mSqrt3 / 2}}, 2)
           : Projected(game, {{0.625, 0.125}, {0.625, 0.625}}, 2);
@@ -74,9 +74,9 @@ TEST_P(SceneFinish, HintIsDrawnAgainWithAnEmptyPrompt) {
   Repaint(game);
   const std::vector<gdi::Operation>& finish = recorder.FinishOps();
   ASSERT_FALSE(finish.empty());
-  EXPECT_EQ(finish.front().color, Rgb(game, 14)) << "the trail comes first";
-  EXPECT_EQ(finish.back().color, Rgb(game, 15)) << "the hint is drawn over it";
-  EXPECT_GE(CountLines(finish, Rgb(game, 15)), 3);
+  EXPECT_EQ(finish.front().color, Rgb(game, kPenTrail)) << "the trail comes first";
+  EXPECT_EQ(finish.back().color, Rgb(game, kPenHint)) << "the hint is drawn over it";
+  EXPECT_GE(CountLines(finish, Rgb(game, kPenHint)), 3);
   EXPECT_EQ(game.host.promptText, "");
   EXPECT_TRUE(game.host.ActionItemEnabled(kActionHint));
 }

@@ -88,7 +88,7 @@ class HexSteps : public ::testing::Test {
 TEST_F(HexSteps, StripStepsPaintTheFloorBetweenTheOutlines) {
   const double W = game.form.mMazeWidth;
   const double b = 0.25 / s() + 0.5;
-  const gdi::COLORREF floor = Rgb(game, 6);
+  const gdi::COLORREF floor = Rgb(game, kFloorColor);
   const std::vector<const StepRecord*>& strips = byPhase[2];
   const int R = game.form.mRows;
   ASSERT_EQ(static_cast<int>(strips.size()), R + 1);
@@ -116,7 +116,7 @@ TEST_F(HexSteps, BoundaryStepsPaintEachPieceWithItsMirror) {
   const SceneCursor shapes = HexTemplates(game);
   const auto& J = shapes.mJointTemplate;
   const double H = game.form.mMazeHeight;
-  const gdi::COLORREF floor = Rgb(game, 6);
+  const gdi::COLORREF floor = Rgb(game, kFloorColor);
   const std::vector<const StepRecord*>& outline = byPhase[3];
   const int periods = game.form.mCols / 2 + 1;
   ASSERT_EQ(static_cast<int>(outline.size()), periods + 1);
@@ -238,18 +238,24 @@ std::vector<Face> HexRowFaces(HeadlessGame& game, int row) {
   };
   switch (row % 4) {
     case 0:
-      pass({{2, true, 1, 8}, {4, true, 2, 5}}, true);
-      pass({{2, true, 1, 8}, {3, false, 2, 7}, {4, true, 2, 5}}, false);
+      pass({{2, true, 1, kUpperLeftJointColor}, {4, true, 2, kUpperRightJointColor}}, true);
+      pass({{2, true, 1, kUpperLeftJointColor},
+            {3, false, 2, kTopSideColor},
+            {4, true, 2, kUpperRightJointColor}},
+           false);
       break;
     case 1:
-      pass({{1, false, 1, 4}, {5, false, 3, 10}}, false);
+      pass({{1, false, 1, kUpperLeftSideColor}, {5, false, 3, kUpperRightSideColor}}, false);
       break;
     case 2:
-      pass({{0, true, 0, 5}, {6, true, 3, 8}}, true);
-      pass({{0, true, 0, 5}, {6, true, 3, 8}, {7, false, 4, 7}}, false);
+      pass({{0, true, 0, kLeftJointColor}, {6, true, 3, kRightJointColor}}, true);
+      pass({{0, true, 0, kLeftJointColor},
+            {6, true, 3, kRightJointColor},
+            {7, false, 4, kTopSideColor}},
+           false);
       break;
     default:
-      pass({{1, false, 0, 10}, {5, false, 5, 4}}, false);
+      pass({{1, false, 0, kLowerLeftSideColor}, {5, false, 5, kLowerRightSideColor}}, false);
       break;
   }
   return ref.Faces();
@@ -265,13 +271,16 @@ TEST_F(HexSteps, WallRowsPaintThePiecesOfTheirBand) {
     SCOPED_TRACE(testing::Message() << "grid row " << row);
     EXPECT_EQ(Faces(rows[static_cast<std::size_t>(row)]->ops), HexRowFaces(game, row));
   }
-  // Row 0 begins with the side pass over the joints: only their side colours (3 and 9).
+  // Row 0 begins with the side pass over the joints: only their two side colours.
   const Ops& row0 = rows[0]->ops;
   ASSERT_FALSE(row0.empty());
   const int periods = game.form.mCols / 2 + 1;
   int sideFaces = 0;
   for (const gdi::Operation& op : row0) {
-    if (op.color != Rgb(game, 3) && op.color != Rgb(game, 9)) break;
+    if (op.color != Rgb(game, kTriangleSide12Color) &&
+        op.color != Rgb(game, kTriangleSide01Color)) {
+      break;
+    }
     ++sideFaces;
   }
   EXPECT_GT(sideFaces, 0);
@@ -310,7 +319,7 @@ TEST(SquareSteps, RowStepPaintsSidesBeforeFronts) {
       for (int col = 0; col <= f.mLastCol; col += step) {
         std::array<MazePoint, 4>& q = col % 2 == 0 ? even : odd;
         const MazePoint c[4] = {q[0], q[1], q[2], q[3]};
-        if (f.mGrid(r, col) == 0) DrawBlockFront(ref.surface(), ref.view(), c, 7);
+        if (f.mGrid(r, col) == 0) DrawBlockFront(ref.surface(), ref.view(), c, kFrontColor);
         for (MazePoint& p : q) p.x += 1;
       }
     };
@@ -328,7 +337,9 @@ TEST(SquareSteps, RowStepPaintsSidesBeforeFronts) {
     const Ops& ops = recorder.steps[static_cast<std::size_t>(2 + pair)].ops;
     EXPECT_EQ(Faces(ops), ref.Faces());
     for (std::size_t i = 0; i < sideCount && i < ops.size(); ++i) {
-      EXPECT_TRUE(ops[i].color == Rgb(game, 10) || ops[i].color == Rgb(game, 4)) << i;
+      EXPECT_TRUE(ops[i].color == Rgb(game, kLeftSideColor) ||
+                  ops[i].color == Rgb(game, kRightSideColor))
+          << i;
     }
   }
 }
@@ -344,7 +355,8 @@ TEST(SquareSteps, FloorStepPaintsOneQuadrilateral) {
   ASSERT_GE(recorder.steps.size(), 2u);
   EXPECT_TRUE(recorder.steps[0].ops.empty());
   EXPECT_EQ(Faces(recorder.steps[1].ops),
-            (std::vector<Face>{{Projected(game, {{0, 0}, {W, 0}, {W, H}, {0, H}}), Rgb(game, 6)}}));
+            (std::vector<Face>{
+                {Projected(game, {{0, 0}, {W, 0}, {W, H}, {0, H}}), Rgb(game, kFloorColor)}}));
 }
 
 // On a palette display every step draws with palette indices through the game palette, which
@@ -376,7 +388,7 @@ TEST(SceneSteps, PaletteDisplayDrawsThroughTheGamePalette) {
         ++fills;
         ASSERT_GE(op.color, gdi::PALETTEINDEX(0));
         const int index = static_cast<int>(op.color - gdi::PALETTEINDEX(0));
-        ASSERT_LT(index, 16);
+        ASSERT_LT(index, kPaletteEntries);
         EXPECT_EQ(op.pixel, gdi::ToPixel(Rgb(game, index))) << "index " << index;
       }
     }

@@ -10,13 +10,6 @@
 namespace tessary::scene_test {
 namespace {
 
-const Rgb3 kBackground{240, 240, 240};
-const Rgb3 kFloor{118, 118, 118};
-const Rgb3 kTop{236, 236, 236};
-const Rgb3 kFront{137, 137, 137};
-const Rgb3 kGreen{0, 255, 0};
-const Rgb3 kRed{255, 0, 0};
-
 gdi::POINT At(HeadlessGame& game, double x, double y, double z) {
   return Projected(game, {{x, y}}, z)[0];
 }
@@ -38,7 +31,8 @@ void ExpectFloorAtMiddleCells(HeadlessGame& game, bool hex) {
       const double y = hex ? r * s / 4 : (r - 1) / 2.0 + 0.625;
       if (std::abs(x - midX) > 2.5 || std::abs(y - midY) > 2.5) continue;
       ++checked;
-      EXPECT_EQ(PixelRgb(game, At(game, x, y, 0)), kFloor) << "cell " << r << "," << c;
+      EXPECT_EQ(PixelRgb(game, At(game, x, y, 0)), RoleRgb(game, kFloorColor))
+          << "cell " << r << "," << c;
     }
   }
   EXPECT_GE(checked, 4);
@@ -55,9 +49,11 @@ TEST(ScenePicture, SquareSceneInTheDefaultWindow) {
   // The far border: every post and every wall piece but the entrance is solid, and nothing in
   // front of it reaches up to its tops.
   for (int j = 0; j < f.mCols; ++j) {
-    EXPECT_EQ(PixelRgb(game, At(game, j + 0.125, 0.125, 2)), kTop) << "post " << j;
+    EXPECT_EQ(PixelRgb(game, At(game, j + 0.125, 0.125, 2)), RoleRgb(game, kTopColor))
+        << "post " << j;
     if (j > 0) {
-      EXPECT_EQ(PixelRgb(game, At(game, j + 0.625, 0.125, 2)), kTop) << "wall " << j;
+      EXPECT_EQ(PixelRgb(game, At(game, j + 0.625, 0.125, 2)), RoleRgb(game, kTopColor))
+          << "wall " << j;
     }
   }
   // The near border's front faces, where the border is solid.
@@ -66,21 +62,22 @@ TEST(ScenePicture, SquareSceneInTheDefaultWindow) {
     if (f.mGrid(f.mLastRow, col) != 0) continue;  // the exit
     ++fronts;
     const double x = (col - 1) / 2.0 + 0.625;
-    EXPECT_EQ(PixelRgb(game, At(game, x, f.mMazeHeight, 1)), kFront) << "column " << col;
+    EXPECT_EQ(PixelRgb(game, At(game, x, f.mMazeHeight, 1)), RoleRgb(game, kFrontColor))
+        << "column " << col;
   }
   EXPECT_EQ(fronts, f.mCols - 1);
   // The green line from the middle of the entrance to the first cell's centre, at wall height.
-  EXPECT_EQ(PixelRgb(game, At(game, 0.625, 0.125, 2)), kGreen);
-  EXPECT_EQ(PixelRgb(game, At(game, 0.625, 0.625, 2)), kGreen);
+  EXPECT_EQ(PixelRgb(game, At(game, 0.625, 0.125, 2)), RoleRgb(game, kPenTrail));
+  EXPECT_EQ(PixelRgb(game, At(game, 0.625, 0.625, 2)), RoleRgb(game, kPenTrail));
   // Above the far edge and below the base line the window is untouched.
-  EXPECT_EQ(PixelRgb(game, {0, 0}), kBackground);
-  EXPECT_EQ(PixelRgb(game, {kDefaultWidth / 2, 10}), kBackground);
-  EXPECT_EQ(PixelRgb(game, {kDefaultWidth / 2, 312}), kBackground);
+  EXPECT_EQ(PixelRgb(game, {0, 0}), BackgroundRgb(game));
+  EXPECT_EQ(PixelRgb(game, {kDefaultWidth / 2, 10}), BackgroundRgb(game));
+  EXPECT_EQ(PixelRgb(game, {kDefaultWidth / 2, 312}), BackgroundRgb(game));
 
   // The hint in red from the same entrance point.
   game.host.PostActionClick(kActionHint);
   game.host.RunUntilIdle();
-  EXPECT_EQ(PixelRgb(game, At(game, 0.625, 0.125, 2)), kRed);
+  EXPECT_EQ(PixelRgb(game, At(game, 0.625, 0.125, 2)), RoleRgb(game, kPenHint));
 
   // Straight from above.
   game.host.PostTiltChange(0);
@@ -102,21 +99,24 @@ TEST(ScenePicture, HexSceneInTheDefaultWindow) {
   // in the first period.
   const int periods = f.mCols / 2 + 1;
   for (int m = 1; m < periods; ++m) {
-    EXPECT_EQ(PixelRgb(game, At(game, topMid + 3 * m, 0.125, 2)), kTop) << "period " << m;
+    EXPECT_EQ(PixelRgb(game, At(game, topMid + 3 * m, 0.125, 2)), RoleRgb(game, kTopColor))
+        << "period " << m;
   }
   // The near border: the bottom sides of the last even cells, front faces where solid.
   int fronts = 0;
   for (int m = 0; m < periods; ++m) {
     if (f.mGrid(f.mLastRow, 8 * m + 3) != 0) continue;  // the exit
     ++fronts;
-    EXPECT_EQ(PixelRgb(game, At(game, topMid + 3 * m, f.mMazeHeight, 1)), kFront) << "period " << m;
+    EXPECT_EQ(PixelRgb(game, At(game, topMid + 3 * m, f.mMazeHeight, 1)),
+              RoleRgb(game, kTopSideColor))
+        << "period " << m;
   }
   EXPECT_EQ(fronts, periods - 1);
   // The entrance line from the outer edge of the far border to the first cell's centre.
-  EXPECT_EQ(PixelRgb(game, At(game, 1, 0, 2)), kGreen);
-  EXPECT_EQ(PixelRgb(game, At(game, 1, s / 2, 2)), kGreen);
-  EXPECT_EQ(PixelRgb(game, {0, 0}), kBackground);
-  EXPECT_EQ(PixelRgb(game, {kDefaultWidth / 2, 312}), kBackground);
+  EXPECT_EQ(PixelRgb(game, At(game, 1, 0, 2)), RoleRgb(game, kPenTrail));
+  EXPECT_EQ(PixelRgb(game, At(game, 1, s / 2, 2)), RoleRgb(game, kPenTrail));
+  EXPECT_EQ(PixelRgb(game, {0, 0}), BackgroundRgb(game));
+  EXPECT_EQ(PixelRgb(game, {kDefaultWidth / 2, 312}), BackgroundRgb(game));
 
   game.host.PostTiltChange(0);
   game.host.RunUntilIdle();

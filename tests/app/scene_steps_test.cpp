@@ -123,7 +123,7 @@ TEST(SceneSteps, ADrawingAreaWithoutWidthDrawsTheSmallestMaze) {
       StepRecorder recorder(game);
       Repaint(game);
       const gdi::DeviceContext& dc = game.host.Dc();
-      const gdi::Pixel floor = gdi::ToPixel(Rgb(game, 6));
+      const gdi::Pixel floor = gdi::ToPixel(Rgb(game, kFloorColor));
       for (const StepRecord& s : recorder.steps) {
         for (const gdi::Operation& op : s.ops) {
           for (const gdi::POINT& p : op.points) EXPECT_EQ(p.x, 0);

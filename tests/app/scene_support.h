@@ -102,6 +102,12 @@ inline Rgb3 PixelRgb(HeadlessGame& game, gdi::POINT p) {
   return {static_cast<int>((px >> 16) & 0xFF), static_cast<int>((px >> 8) & 0xFF),
           static_cast<int>(px & 0xFF)};
 }
+inline Rgb3 ToRgb3(gdi::COLORREF c) {
+  return {gdi::GetRValue(c), gdi::GetGValue(c), gdi::GetBValue(c)};
+}
+// The colour of a role, and of the window's background, as PixelRgb reads them.
+inline Rgb3 RoleRgb(HeadlessGame& game, int role) { return ToRgb3(Rgb(game, role)); }
+inline Rgb3 BackgroundRgb(HeadlessGame& game) { return ToRgb3(game.host.Dc().Background()); }
 inline std::ostream& operator<<(std::ostream& os, const Rgb3& c) {
   return os << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }

@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -229,13 +231,13 @@ void BuildHex(const frmTessary& f, DepthMap& map) {
 
 // What the game painted at a pixel, by its colour.
 Surf Painted(HeadlessGame& game, gdi::Pixel pixel) {
-  if (pixel == gdi::ToPixel(gdi::RGB(240, 240, 240))) return Surf::kNone;
+  const auto is = [&](int role) { return pixel == gdi::ToPixel(Rgb(game, role)); };
+  if (pixel == gdi::ToPixel(game.host.Dc().Background())) return Surf::kNone;
+  if (is(kTopColor)) return Surf::kTop;
+  if (is(kFloorColor)) return Surf::kFloor;
+  if (is(kPenAbandoned) || is(kPenTrail) || is(kPenHint)) return Surf::kMark;
   for (int i = 0; i < kColorCount; ++i) {
-    if (gdi::ToPixel(Rgb(game, i)) != pixel) continue;
-    if (i == 12) return Surf::kTop;
-    if (i == 6) return Surf::kFloor;
-    if (i >= 13) return Surf::kMark;
-    return Surf::kUpright;
+    if (is(i)) return Surf::kUpright;  // the greys that light the upright faces
   }
   return Surf::kMark;  // not a colour of the game's: counted as neither
 }
@@ -347,10 +349,13 @@ INSTANTIATE_TEST_SUITE_P(StylesAndWindows, SolidModel,
                                   std::to_string(w.width) + "x" + std::to_string(w.height);
                          });
 
-// In the square style, where the eye stands beyond the near edge and the picture fits the
-// drawing area as it is, the new drawing order and faces change nothing: these are the
-// pictures' hashes (FNV-1a over the framebuffer's bytes) from before they were introduced.
-TEST(SquarePictures, UnchangedWhereTheEyeStandsBeyondTheNearEdge) {
+// The square pictures in five windows at five tilts each, byte for byte, by their hashes
+// (FNV-1a over the framebuffer's bytes): the model above lets a few pixels pass, this does not.
+// A change to the pictures that is meant (a colour, the drawing order) gives new hashes; then,
+// in the build folder,
+//   TESSARY_PRINT_PICTURE_HASHES=1 tests/tessary_app_tests --gtest_filter=SquarePictures.*
+// prints the table as the pictures are now, to put in place of the one below.
+TEST(SquarePictures, ByteForByteAsRecorded) {
   struct Case {
     int width, height, bar;
     std::uint64_t hash;
@@ -369,6 +374,7 @@ TEST(SquarePictures, UnchangedWhereTheEyeStandsBeyondTheNearEdge) {
       {240, 180, 30, 0x63c42f0506402277ull},   {240, 180, 40, 0xcb9290e5b81b35b8ull},
       {240, 180, 50, 0x1d0d846d029a103aull},   {240, 180, 60, 0xa5f4bfa97e245210ull},
   };
+  const bool print = std::getenv("TESSARY_PRINT_PICTURE_HASHES") != nullptr;
   int width = 0, height = 0;
   std::unique_ptr<HeadlessGame> game;
   for (const Case& c : cases) {
@@ -381,9 +387,6 @@ TEST(SquarePictures, UnchangedWhereTheEyeStandsBeyondTheNearEdge) {
     }
     game->host.PostTiltChange(c.bar);
     game->RunUntilIdle();
-    const Projection view = game->form.CurrentProjection();
-    ASSERT_GT(EyePoint(view).y, view.mazeHeight);
-    ASSERT_EQ(view.shiftY, 0);
     const gdi::DeviceContext& dc = game->host.Dc();
     std::uint64_t hash = 1469598103934665603ull;
     const gdi::Pixel* pixels = dc.Pixels();
@@ -394,8 +397,14 @@ TEST(SquarePictures, UnchangedWhereTheEyeStandsBeyondTheNearEdge) {
         hash *= 1099511628211ull;
       }
     }
-    EXPECT_EQ(hash, c.hash);
+    if (print) {
+      std::printf("{%d, %d, %d, 0x%016llxull},\n", c.width, c.height, c.bar,
+                  static_cast<unsigned long long>(hash));
+    } else {
+      EXPECT_EQ(hash, c.hash);
+    }
   }
+  if (print) GTEST_SKIP() << "printed the hashes instead of checking them";
 }
 
 }  // namespace

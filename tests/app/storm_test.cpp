@@ -12,9 +12,11 @@
 namespace tessary::testing {
 namespace {
 
-constexpr int kKeys[] = {kKeyPageUp, kKeyPageDown, kKeyEnd, kKeyHome, kKeyLeft, kKeyUp, kKeyRight,
-                         kKeyDown,   97,           98,      99,       100,      101,    102,
-                         103,        104,          105,     32,       65};
+// The game's keys, keypad 1 to 9, and two it does not take (Space and a letter).
+constexpr int kKeys[] = {kKeyPageUp,   kKeyPageDown, kKeyEnd,      kKeyHome,     kKeyLeft,
+                         kKeyUp,       kKeyRight,    kKeyDown,     kKeyPad1,     kKeyPad1 + 1,
+                         kKeyPad1 + 2, kKeyPad1 + 3, kKeyPad1 + 4, kKeyPad1 + 5, kKeyPad1 + 6,
+                         kKeyPad1 + 7, kKeyPad1 + 8, int{' '},     int{'A'}};
 
 WindowEvent RandomEvent(std::mt19937& random) {
   auto pick = [&random](int lo, int hi) {

@@ -12,9 +12,6 @@
 namespace tessary::testing {
 namespace {
 
-constexpr gdi::COLORREF kGreen = gdi::RGB(0, 255, 0);
-constexpr gdi::COLORREF kYellow = gdi::RGB(255, 255, 0);
-
 // A finished game in the chosen style.
 void StartStyle(HeadlessGame& game, bool hex, int w = kSmallW, int h = kSmallH) {
   game.Start(w, h);
@@ -104,8 +101,10 @@ TEST_P(KeyTable, EveryKeyIsConsumedAndMovesOrBeepsByStyle) {
     }
   }
 
-  // Keys outside the table are neither consumed nor answered.
-  for (const int code : {kKeyPad1 + 4, 32, 41, 96, 106, 13, 65}) {
+  // Keys outside the table are neither consumed nor answered: keypad 5, the codes either side of
+  // the navigation keys and of the keypad digits, Enter and a letter.
+  for (const int code : {kKeyPad1 + 4, kKeyPageUp - 1, kKeyDown + 1, kKeyPad1 - 1, kKeyPad1 + 9,
+                         int{'\r'}, int{'A'}}) {
     SCOPED_TRACE("key " + std::to_string(code));
     const int beeps = game.host.beepCount;
     EXPECT_FALSE(game.Key(code));
@@ -208,13 +207,13 @@ TEST(Trail, ForwardBackForwardDrawsGreenYellowGreenAndMarksTheCellLeftAbandoned)
     game.host.Dc().SetLogging(true);
 
     ASSERT_TRUE(game.Key(KeyFor(hex, d)));
-    EXPECT_EQ(f.mPenColor, 14);
+    EXPECT_EQ(f.mPenColor, kPenTrail);
     EXPECT_EQ(f.mTrail(nextRow, nextCol), 1);
     EXPECT_EQ(f.mTrail(startRow, startCol), 1);
 
     // Back onto the start cell, which is on the trail: yellow, and the cell left is abandoned.
     ASSERT_TRUE(game.Key(KeyFor(hex, Opposite(hex, d))));
-    EXPECT_EQ(f.mPenColor, 13);
+    EXPECT_EQ(f.mPenColor, kPenAbandoned);
     EXPECT_EQ(f.mTrail(nextRow, nextCol), 3);
     EXPECT_EQ(f.mTrail(startRow, startCol), 1);
     EXPECT_EQ(f.mPlayerRow, startRow);
@@ -223,7 +222,7 @@ TEST(Trail, ForwardBackForwardDrawsGreenYellowGreenAndMarksTheCellLeftAbandoned)
 
     // Forward again: the abandoned cell is visited again.
     ASSERT_TRUE(game.Key(KeyFor(hex, d)));
-    EXPECT_EQ(f.mPenColor, 14);
+    EXPECT_EQ(f.mPenColor, kPenTrail);
     EXPECT_EQ(f.mTrail(nextRow, nextCol), 1);
 
     const std::vector<gdi::Operation> lines = Lines(game.host.Dc());
@@ -232,7 +231,8 @@ TEST(Trail, ForwardBackForwardDrawsGreenYellowGreenAndMarksTheCellLeftAbandoned)
     for (const gdi::Operation& line : lines) {
       if (colors.empty() || colors.back() != line.color) colors.push_back(line.color);
     }
-    EXPECT_EQ(colors, (std::vector<gdi::COLORREF>{kGreen, kYellow, kGreen}));
+    const gdi::COLORREF trail = f.mColors[kPenTrail], abandoned = f.mColors[kPenAbandoned];
+    EXPECT_EQ(colors, (std::vector<gdi::COLORREF>{trail, abandoned, trail}));
   }
 }
 
@@ -252,7 +252,7 @@ TEST(Trail, ASegmentRunsBetweenTheTwoMarksAtWallTopHeight) {
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.front().points.front(), a);
   EXPECT_EQ(lines.back().points.back(), b);
-  EXPECT_EQ(lines.back().color, kGreen);
+  EXPECT_EQ(lines.back().color, f.mColors[kPenTrail]);
 }
 
 TEST(Arrival, TheWayOutDrawsTheLastSegmentShowsTheCongratulationAndStopsTheKeys) {
@@ -277,7 +277,7 @@ TEST(Arrival, TheWayOutDrawsTheLastSegmentShowsTheCongratulationAndStopsTheKeys)
     ASSERT_TRUE(game.Key(keys.back()));
     EXPECT_TRUE(f.mArrived);
     EXPECT_EQ(game.host.PromptText(), kArrivedPrompt);
-    EXPECT_EQ(f.mPenColor, 14);
+    EXPECT_EQ(f.mPenColor, kPenTrail);
     EXPECT_EQ(f.mTrail, trail);
     EXPECT_EQ(f.mPlayerRow, row);
     const Surface surface = f.CurrentSurface();
@@ -287,7 +287,7 @@ TEST(Arrival, TheWayOutDrawsTheLastSegmentShowsTheCongratulationAndStopsTheKeys)
               ProjectPoint(x, y, 2, f.CurrentProjection(), surface.base));
     EXPECT_EQ(lines.back().points.back(),
               ProjectPoint(x, f.mMazeHeight, 2, f.CurrentProjection(), surface.base));
-    EXPECT_EQ(lines.back().color, kGreen);
+    EXPECT_EQ(lines.back().color, f.mColors[kPenTrail]);
 
     // From now on keys are not consumed: with the tilt bar focused they move it, and the
     // redraw shows the congratulation again.
@@ -351,7 +351,7 @@ TEST(Palette, AStepOnAPaletteDisplaySelectsTheGamePaletteAndPutsTheOldOneBack) {
   ASSERT_TRUE(game.Key(KeyFor(false, d)));
   const std::vector<gdi::Operation> lines = Lines(game.host.Dc());
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back().color, gdi::PALETTEINDEX(14));
+  EXPECT_EQ(lines.back().color, gdi::PALETTEINDEX(kPenTrail));
   const gdi::HPALETTE selected = game.host.Dc().SelectPalette(f.mPalette, false);
   EXPECT_NE(selected, f.mPalette);
   game.host.Dc().SelectPalette(selected, false);

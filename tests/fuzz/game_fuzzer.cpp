@@ -50,7 +50,7 @@ int Side(Input& in) {
 
 int KeyCode(Input& in) {
   static constexpr int kKeys[] = {kKeyPageUp, kKeyPageDown, kKeyEnd,  kKeyHome, kKeyLeft,
-                                  kKeyUp,     kKeyRight,    kKeyDown, 32,       65};
+                                  kKeyUp,     kKeyRight,    kKeyDown, int{' '}, int{'A'}};
   const std::uint8_t b = in.Byte();
   if (b < 96) return kKeys[b % std::size(kKeys)];
   if (b < 192) return kKeyPad1 + b % 9;

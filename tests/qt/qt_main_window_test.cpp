@@ -23,8 +23,9 @@
 #include "platform/clock.h"
 #include "qt/about_dialog.h"
 #include "qt/canvas.h"
-#include "qt/key_codes.h"
 #include "qt/main_window.h"
+#include "qt/qt_keys.h"
+#include "render/colors.h"
 
 using tessary::FakeClock;
 using tessary::frmTessary;
@@ -40,7 +41,13 @@ const QString kHexPrompt = QString::fromUtf8(
 const QString kTooSmall = QString::fromUtf8("窗口太小！");
 const QString kArrived = QString::fromUtf8("祝贺走出迷宫！");
 
-constexpr gdi::Pixel kGreen = 0xFF00FF00u;
+// A role's colour as the framebuffer holds it.
+gdi::Pixel RolePixel(int role) {
+  tessary::ColorTable colors{};
+  tessary::BuildColorTable(colors);
+  return gdi::ToPixel(colors[static_cast<std::size_t>(role)]);
+}
+const gdi::Pixel kGreen = RolePixel(tessary::kPenTrail);
 
 // The square directions' (column, row) steps: left, down, right, up.
 constexpr std::array<std::pair<int, int>, 4> kSquareSteps{{{-1, 0}, {0, 1}, {1, 0}, {0, -1}}};
@@ -180,8 +187,8 @@ class MainWindowTest : public QObject {
       QCOMPARE(shown.pixel(p) | 0xFF000000u, window_->Dc().PixelAt(p.x(), p.y()));
     }
     // The drawing has the floor's grey and the wall tops' light grey.
-    QVERIFY(CountPixels(window_->Dc(), 0xFF767676u) > 100);
-    QVERIFY(CountPixels(window_->Dc(), 0xFFECECECu) > 100);
+    QVERIFY(CountPixels(window_->Dc(), RolePixel(tessary::kFloorColor)) > 100);
+    QVERIFY(CountPixels(window_->Dc(), RolePixel(tessary::kTopColor)) > 100);
     QCOMPARE(window_->FormResizeCount(), 1);  // showing the window is one resize
   }
 
@@ -367,27 +374,27 @@ class MainWindowTest : public QObject {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("keypad");
     QTest::addColumn<int>("code");
-    QTest::newRow("left") << int(Qt::Key_Left) << false << 37;
-    QTest::newRow("up") << int(Qt::Key_Up) << false << 38;
-    QTest::newRow("right") << int(Qt::Key_Right) << false << 39;
-    QTest::newRow("down") << int(Qt::Key_Down) << false << 40;
-    QTest::newRow("home") << int(Qt::Key_Home) << false << 36;
-    QTest::newRow("end") << int(Qt::Key_End) << false << 35;
-    QTest::newRow("page up") << int(Qt::Key_PageUp) << false << 33;
-    QTest::newRow("page down") << int(Qt::Key_PageDown) << false << 34;
-    QTest::newRow("keypad 1") << int(Qt::Key_1) << true << 97;
-    QTest::newRow("keypad 5") << int(Qt::Key_5) << true << 101;
-    QTest::newRow("keypad 9") << int(Qt::Key_9) << true << 105;
+    QTest::newRow("left") << int(Qt::Key_Left) << false << tessary::kKeyLeft;
+    QTest::newRow("up") << int(Qt::Key_Up) << false << tessary::kKeyUp;
+    QTest::newRow("right") << int(Qt::Key_Right) << false << tessary::kKeyRight;
+    QTest::newRow("down") << int(Qt::Key_Down) << false << tessary::kKeyDown;
+    QTest::newRow("home") << int(Qt::Key_Home) << false << tessary::kKeyHome;
+    QTest::newRow("end") << int(Qt::Key_End) << false << tessary::kKeyEnd;
+    QTest::newRow("page up") << int(Qt::Key_PageUp) << false << tessary::kKeyPageUp;
+    QTest::newRow("page down") << int(Qt::Key_PageDown) << false << tessary::kKeyPageDown;
+    QTest::newRow("keypad 1") << int(Qt::Key_1) << true << tessary::kKeyPad1;
+    QTest::newRow("keypad 5") << int(Qt::Key_5) << true << tessary::kKeyPad1 + 4;
+    QTest::newRow("keypad 9") << int(Qt::Key_9) << true << tessary::kKeyPad1 + 8;
     // NumLock off: the keypad sends navigation keys, which are still the keypad's.
-    QTest::newRow("keypad end") << int(Qt::Key_End) << true << 97;
-    QTest::newRow("keypad down") << int(Qt::Key_Down) << true << 98;
-    QTest::newRow("keypad page down") << int(Qt::Key_PageDown) << true << 99;
-    QTest::newRow("keypad left") << int(Qt::Key_Left) << true << 100;
-    QTest::newRow("keypad clear") << int(Qt::Key_Clear) << true << 101;
-    QTest::newRow("keypad right") << int(Qt::Key_Right) << true << 102;
-    QTest::newRow("keypad home") << int(Qt::Key_Home) << true << 103;
-    QTest::newRow("keypad up") << int(Qt::Key_Up) << true << 104;
-    QTest::newRow("keypad page up") << int(Qt::Key_PageUp) << true << 105;
+    QTest::newRow("keypad end") << int(Qt::Key_End) << true << tessary::kKeyPad1;
+    QTest::newRow("keypad down") << int(Qt::Key_Down) << true << tessary::kKeyPad1 + 1;
+    QTest::newRow("keypad page down") << int(Qt::Key_PageDown) << true << tessary::kKeyPad1 + 2;
+    QTest::newRow("keypad left") << int(Qt::Key_Left) << true << tessary::kKeyPad1 + 3;
+    QTest::newRow("keypad clear") << int(Qt::Key_Clear) << true << tessary::kKeyPad1 + 4;
+    QTest::newRow("keypad right") << int(Qt::Key_Right) << true << tessary::kKeyPad1 + 5;
+    QTest::newRow("keypad home") << int(Qt::Key_Home) << true << tessary::kKeyPad1 + 6;
+    QTest::newRow("keypad up") << int(Qt::Key_Up) << true << tessary::kKeyPad1 + 7;
+    QTest::newRow("keypad page up") << int(Qt::Key_PageUp) << true << tessary::kKeyPad1 + 8;
     QTest::newRow("digit row 1") << int(Qt::Key_1) << false << 0;
     QTest::newRow("letter") << int(Qt::Key_A) << false << 0;
     QTest::newRow("keypad 0") << int(Qt::Key_0) << true << 0;

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <optional>
 
+#include "render/colors.h"
+
 #ifdef TESSARY_HAVE_XCB
 #include <xcb/xcb.h>
 
@@ -20,9 +22,17 @@
 
 namespace {
 
-constexpr QRgb kFloor = qRgb(118, 118, 118);
-constexpr QRgb kWallTop = qRgb(236, 236, 236);
-constexpr QRgb kGreen = qRgb(0, 255, 0);
+// The colour the game paints a role in.
+QRgb RoleColour(int role) {
+  tessary::ColorTable colors{};
+  tessary::BuildColorTable(colors);
+  const gdi::COLORREF c = colors[static_cast<std::size_t>(role)];
+  return qRgb(gdi::GetRValue(c), gdi::GetGValue(c), gdi::GetBValue(c));
+}
+
+const QRgb kFloor = RoleColour(tessary::kFloorColor);
+const QRgb kWallTop = RoleColour(tessary::kTopColor);
+const QRgb kGreen = RoleColour(tessary::kPenTrail);
 
 int Count(const QImage& image, QRgb colour) {
   int n = 0;

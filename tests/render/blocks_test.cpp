@@ -29,7 +29,7 @@ class BlocksTest : public RenderTest {
     return FillOp(
         Projected(
             {{c[0].x, c[0].y, 2}, {c[1].x, c[1].y, 2}, {c[2].x, c[2].y, 2}, {c[3].x, c[3].y, 2}}),
-        12);
+        kTopColor);
   }
 };
 
@@ -40,24 +40,25 @@ struct Post {
 };
 
 TEST_F(BlocksTest, SideFacesOnlyOnTheSideFacingTheCentreLine) {
+  enum Side { kNone, kLeft, kRight };
   struct Case {
     double x0, x1;
-    int face;  // 0 none, 10 left side, 4 right side
+    Side face;
   };
   const Case cases[] = {
-      {5, 5.25, 0},       // crosses the centre line
-      {6, 6.25, 10},      // right of it: its left side
-      {4, 4.25, 4},       // left of it: its right side
-      {5.125, 5.5, 0},    // corner 0 exactly on the line
-      {4.875, 5.125, 0},  // corner 1 exactly on the line
+      {5, 5.25, kNone},       // crosses the centre line
+      {6, 6.25, kLeft},       // right of it: its left side
+      {4, 4.25, kRight},      // left of it: its right side
+      {5.125, 5.5, kNone},    // corner 0 exactly on the line
+      {4.875, 5.125, kNone},  // corner 1 exactly on the line
   };
   for (const Case& k : cases) {
     dc.ClearLog();
     const Post post(k.x0, k.x1);
     DrawBlockSides(surface, view, post.c);
     std::vector<gdi::Operation> expected;
-    if (k.face == 10) expected.push_back(Upright(post.c[0], post.c[3], 10));
-    if (k.face == 4) expected.push_back(Upright(post.c[2], post.c[1], 4));
+    if (k.face == kLeft) expected.push_back(Upright(post.c[0], post.c[3], kLeftSideColor));
+    if (k.face == kRight) expected.push_back(Upright(post.c[2], post.c[1], kRightSideColor));
     EXPECT_EQ(Drawn(), expected) << "post " << k.x0 << " to " << k.x1;
     EXPECT_EQ(dc.LiveObjectCount(), 0);
   }
@@ -65,11 +66,12 @@ TEST_F(BlocksTest, SideFacesOnlyOnTheSideFacingTheCentreLine) {
 
 TEST_F(BlocksTest, FrontThenTopAlwaysEvenWithAZeroLengthFront) {
   const Post post(6, 6.25);
-  DrawBlockFront(surface, view, post.c, 7);
+  DrawBlockFront(surface, view, post.c, kFrontColor);
   const MazePoint sliver[4] = {{1, 1}, {2, 1}, {1.5, 2}, {1.5, 2}};
-  DrawBlockFront(surface, view, sliver, 10);
-  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{Upright(post.c[3], post.c[2], 7), Top(post.c),
-                                                  Upright(sliver[3], sliver[2], 10), Top(sliver)}));
+  DrawBlockFront(surface, view, sliver, kUpperLeftSideColor);
+  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{
+                         Upright(post.c[3], post.c[2], kFrontColor), Top(post.c),
+                         Upright(sliver[3], sliver[2], kUpperLeftSideColor), Top(sliver)}));
   EXPECT_EQ(dc.LiveObjectCount(), 0);
 }
 
@@ -158,10 +160,10 @@ TEST_F(BlocksTest, FrontOrBackWhicheverFacesTheEyeThenTheTop) {
     dc.ClearLog();
     Tilt(view, k.degrees);
     const MazePoint c[4] = {{6, k.at}, {6.25, k.at}, {6.25, k.at + 0.25}, {6, k.at + 0.25}};
-    DrawBlockFront(surface, view, c, 7);
+    DrawBlockFront(surface, view, c, kFrontColor);
     std::vector<gdi::Operation> expected;
-    if (k.face == kFront) expected.push_back(Upright(c[3], c[2], 7));
-    if (k.face == kBack) expected.push_back(Upright(c[1], c[0], 7));
+    if (k.face == kFront) expected.push_back(Upright(c[3], c[2], kFrontColor));
+    if (k.face == kBack) expected.push_back(Upright(c[1], c[0], kFrontColor));
     expected.push_back(Top(c));
     EXPECT_EQ(Drawn(), expected) << "block at y " << k.at << ", " << k.degrees << " degrees";
   }
@@ -170,14 +172,15 @@ TEST_F(BlocksTest, FrontOrBackWhicheverFacesTheEyeThenTheTop) {
   dc.ClearLog();
   Tilt(view, 90);
   const MazePoint sliver[4] = {{1, 4}, {2, 4}, {1.5, 5}, {1.5, 5}};
-  DrawBlockFront(surface, view, sliver, 10);
-  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{Upright(sliver[3], sliver[2], 10),
-                                                  Upright(sliver[1], sliver[0], 10), Top(sliver)}));
+  DrawBlockFront(surface, view, sliver, kUpperLeftSideColor);
+  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{
+                         Upright(sliver[3], sliver[2], kUpperLeftSideColor),
+                         Upright(sliver[1], sliver[0], kUpperLeftSideColor), Top(sliver)}));
   EXPECT_EQ(dc.LiveObjectCount(), 0);
 }
 
-// A three-corner block draws, in its side pass, the faces on edges 2-1 (colour 3) and 1-0
-// (colour 9), and in its front pass the face on edge 0-2 (the caller's colour) and its top:
+// A three-corner block draws, in its side pass, the faces on edges 2-1 and 1-0 (each in its
+// side's colour), and in its front pass the face on edge 0-2 (the caller's colour) and its top:
 // each face only where it faces the eye and does not lie against another piece.
 TEST_F(BlocksTest, TriangleFacesWhereTheEyeSeesThemAndNotAgainstAnotherPiece) {
   struct Face {
@@ -191,32 +194,35 @@ TEST_F(BlocksTest, TriangleFacesWhereTheEyeSeesThemAndNotAgainstAnotherPiece) {
     std::vector<Face> faces;
     const char* what;
   };
+  // The two sides' colours and the front's, the caller's.
+  constexpr int k12 = kTriangleSide12Color, k01 = kTriangleSide01Color;
+  constexpr int kFront = kUpperLeftJointColor;
   // Eye over x 5.125; at 45 degrees at y 10.95, at 90 degrees at y 3.
   const Case cases[] = {
-      {45, {{3, 1}, {4, 2}, {3, 3}}, true, 0, {{2, 1, 3}}, "left of the eye, facing right"},
-      {45, {{7, 3}, {6, 2}, {7, 1}}, true, 0, {{1, 0, 9}}, "right of the eye, facing left"},
-      {45, {{5, 1}, {5.125, 2}, {5, 3}}, true, 0, {{2, 1, 3}}, "corner 1 on the centre line"},
+      {45, {{3, 1}, {4, 2}, {3, 3}}, true, 0, {{2, 1, k12}}, "left of the eye, facing right"},
+      {45, {{7, 3}, {6, 2}, {7, 1}}, true, 0, {{1, 0, k01}}, "right of the eye, facing left"},
+      {45, {{5, 1}, {5.125, 2}, {5, 3}}, true, 0, {{2, 1, k12}}, "corner 1 on the centre line"},
       {45, {{3, 1}, {4, 2}, {3, 3}}, false, 0, {}, "its front turned away"},
-      {45, {{2, 1}, {3, 0}, {3, 2}}, true, 0, {{2, 1, 3}}, "a joint's right side"},
+      {45, {{2, 1}, {3, 0}, {3, 2}}, true, 0, {{2, 1, k12}}, "a joint's right side"},
       {45, {{2, 1}, {3, 0}, {3, 2}}, true, kEdge21, {}, "the same side against a piece"},
-      {45, {{2, 1}, {3, 0}, {3, 2}}, false, 0, {{0, 2, 8}}, "its front seen"},
+      {45, {{2, 1}, {3, 0}, {3, 2}}, false, 0, {{0, 2, kFront}}, "its front seen"},
       {45, {{2, 1}, {3, 0}, {3, 2}}, false, kEdge02, {}, "its front against a piece"},
       {90, {{2, 1}, {3, 0}, {3, 2}}, false, 0, {}, "its front seen from behind"},
-      {90, {{2, 1}, {3, 0}, {3, 2}}, true, kEdge02, {{2, 1, 3}}, "only the front against"},
-      {90, {{7, 4}, {8, 3}, {8, 5}}, true, 0, {{1, 0, 9}}, "right of the eye and nearer"},
+      {90, {{2, 1}, {3, 0}, {3, 2}}, true, kEdge02, {{2, 1, k12}}, "only the front against"},
+      {90, {{7, 4}, {8, 3}, {8, 5}}, true, 0, {{1, 0, k01}}, "right of the eye and nearer"},
   };
   view.mazeHeight = 6;
   view.viewDistance = 10;
   for (const Case& k : cases) {
     dc.ClearLog();
     Tilt(view, k.degrees);
-    DrawTriangleBlock(surface, view, k.c, k.sidesOnly, 8, k.against);
+    DrawTriangleBlock(surface, view, k.c, k.sidesOnly, kFront, k.against);
     std::vector<gdi::Operation> expected;
     for (const Face& f : k.faces) expected.push_back(Upright(k.c[f.from], k.c[f.to], f.color));
     if (!k.sidesOnly) {
       expected.push_back(FillOp(
           Projected({{k.c[0].x, k.c[0].y, 2}, {k.c[1].x, k.c[1].y, 2}, {k.c[2].x, k.c[2].y, 2}}),
-          12));
+          kTopColor));
     }
     EXPECT_EQ(Drawn(), expected) << k.what << ", " << k.degrees << " degrees";
   }

@@ -21,6 +21,37 @@ TEST_F(ColorsTest, ColoursAreThirteenGreysThreeSignalsAndBlack) {
   EXPECT_EQ(colors_[16], 0u);
 }
 
+// Every role's colour index, written down once: the other tests name the roles, so that moving
+// a role to another index breaks only this table.
+TEST_F(ColorsTest, EachRoleDrawsInItsColour) {
+  struct Role {
+    const char* name;
+    int index, expected;
+  };
+  const Role roles[] = {
+      {"floor", kFloorColor, 6},
+      {"top", kTopColor, 12},
+      {"front", kFrontColor, 7},
+      {"left side", kLeftSideColor, 10},
+      {"right side", kRightSideColor, 4},
+      {"triangle side 1-2", kTriangleSide12Color, 3},
+      {"triangle side 0-1", kTriangleSide01Color, 9},
+      {"hexagon top side", kTopSideColor, 7},
+      {"hexagon upper left side", kUpperLeftSideColor, 4},
+      {"hexagon upper right side", kUpperRightSideColor, 10},
+      {"hexagon lower left side", kLowerLeftSideColor, 10},
+      {"hexagon lower right side", kLowerRightSideColor, 4},
+      {"upper left joint", kUpperLeftJointColor, 8},
+      {"upper right joint", kUpperRightJointColor, 5},
+      {"left joint", kLeftJointColor, 5},
+      {"right joint", kRightJointColor, 8},
+      {"abandoned trail", kPenAbandoned, 13},
+      {"trail", kPenTrail, 14},
+      {"hint", kPenHint, 15},
+  };
+  for (const Role& role : roles) EXPECT_EQ(role.index, role.expected) << role.name;
+}
+
 TEST_F(ColorsTest, GamePaletteHoldsTheSixteenColoursWithoutCollapse) {
   const gdi::LOGPALETTE palette = BuildGamePalette(colors_);
   EXPECT_EQ(palette.palVersion, 0x300);

@@ -60,19 +60,19 @@ class SquareMarksTest : public RenderTest {
 
 TEST_F(SquareMarksTest, HintRunsFromTheEntranceThroughEveryCellOutToTheNearEdge) {
   DrawSquareHint(surface, 4, SquareMaze(), view, tables, penColor);
-  EXPECT_EQ(Drawn(),
-            (std::vector<gdi::Operation>{
-                LineOp(0.625, 0.125, 0.625, 0.625, 15), LineOp(0.625, 0.625, 0.625, 1.625, 15),
-                LineOp(0.625, 1.625, 1.625, 1.625, 15), LineOp(1.625, 1.625, 1.625, 2.25, 15)}));
-  EXPECT_EQ(penColor, 15);
+  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{LineOp(0.625, 0.125, 0.625, 0.625, kPenHint),
+                                                  LineOp(0.625, 0.625, 0.625, 1.625, kPenHint),
+                                                  LineOp(0.625, 1.625, 1.625, 1.625, kPenHint),
+                                                  LineOp(1.625, 1.625, 1.625, 2.25, kPenHint)}));
+  EXPECT_EQ(penColor, kPenHint);
   EXPECT_EQ(dc.LiveObjectCount(), 0);
 }
 
 TEST_F(SquareMarksTest, TrailAfterANewLayoutIsTheEntranceLine) {
   DrawSquareTrail(surface, 4, 4, FreshTrail(SquareMaze(), 1, 1), view, tables, false, penColor);
   // The open wall below the first cell leads to a cell not yet visited: nothing toward it.
-  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{LineOp(0.625, 0.125, 0.625, 0.625, 14)}));
-  EXPECT_EQ(penColor, 14);
+  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{LineOp(0.625, 0.125, 0.625, 0.625, kPenTrail)}));
+  EXPECT_EQ(penColor, kPenTrail);
 }
 
 TEST_F(SquareMarksTest, WalkingRightAndBackLeavesYellowHalves) {
@@ -82,10 +82,11 @@ TEST_F(SquareMarksTest, WalkingRightAndBackLeavesYellowHalves) {
   ByteGrid trail = FreshTrail(maze, 1, 1);
   trail(1, 3) = 3;
   DrawSquareTrail(surface, 4, 4, trail, view, tables, false, penColor);
-  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{LineOp(0.625, 0.625, 1.125, 0.625, 13),
-                                                  LineOp(0.625, 0.125, 0.625, 0.625, 14),
-                                                  LineOp(1.625, 0.625, 1.125, 0.625, 13)}));
-  EXPECT_EQ(penColor, 13);  // the last line's colour
+  EXPECT_EQ(Drawn(),
+            (std::vector<gdi::Operation>{LineOp(0.625, 0.625, 1.125, 0.625, kPenAbandoned),
+                                         LineOp(0.625, 0.125, 0.625, 0.625, kPenTrail),
+                                         LineOp(1.625, 0.625, 1.125, 0.625, kPenAbandoned)}));
+  EXPECT_EQ(penColor, kPenAbandoned);  // the last line's colour
 }
 
 TEST_F(SquareMarksTest, ExitLineOnlyAfterArrival) {
@@ -93,15 +94,15 @@ TEST_F(SquareMarksTest, ExitLineOnlyAfterArrival) {
   trail(3, 1) = 1;
   trail(3, 3) = 1;
   const std::vector<gdi::Operation> walked = {
-      LineOp(0.625, 0.625, 0.625, 1.125, 14), LineOp(0.625, 0.125, 0.625, 0.625, 14),
-      LineOp(0.625, 1.625, 1.125, 1.625, 14), LineOp(0.625, 1.625, 0.625, 1.125, 14),
-      LineOp(1.625, 1.625, 1.125, 1.625, 14)};
+      LineOp(0.625, 0.625, 0.625, 1.125, kPenTrail), LineOp(0.625, 0.125, 0.625, 0.625, kPenTrail),
+      LineOp(0.625, 1.625, 1.125, 1.625, kPenTrail), LineOp(0.625, 1.625, 0.625, 1.125, kPenTrail),
+      LineOp(1.625, 1.625, 1.125, 1.625, kPenTrail)};
   DrawSquareTrail(surface, 4, 4, trail, view, tables, false, penColor);
   EXPECT_EQ(Drawn(), walked);
   dc.ClearLog();
   DrawSquareTrail(surface, 4, 4, trail, view, tables, true, penColor);
   std::vector<gdi::Operation> arrived = walked;
-  arrived.push_back(LineOp(1.625, 1.625, 1.625, 2.25, 14));
+  arrived.push_back(LineOp(1.625, 1.625, 1.625, 2.25, kPenTrail));
   EXPECT_EQ(Drawn(), arrived);
 }
 
@@ -134,7 +135,7 @@ TEST_F(SquareMarksTest, MarksSelectTheGamePaletteAndPutTheCallersBack) {
   dc.SelectPalette(other, false);
   DrawSquareHint(surface, 4, SquareMaze(), view, tables, penColor);
   const gdi::POINT end = dc.Log().back().points[1];
-  EXPECT_EQ(dc.PixelAt(end.x, end.y), 0xFFFF0000u);  // red, entry 15 of the game palette
+  EXPECT_EQ(dc.PixelAt(end.x, end.y), gdi::ToPixel(colors[kPenHint]));  // through the palette
   EXPECT_EQ(dc.SelectPalette(0, false), other);
   EXPECT_EQ(dc.LivePaletteCount(), 2);
 }
@@ -143,7 +144,7 @@ TEST_F(SquareMarksTest, WithoutThePaletteTheColourTableIsUsedAndNoPaletteSelecte
   surface.usePalette = false;
   DrawSquareTrail(surface, 4, 4, FreshTrail(SquareMaze(), 1, 1), view, tables, false, penColor);
   ASSERT_EQ(dc.Log().size(), 1u);
-  EXPECT_EQ(dc.Log()[0].color, gdi::RGB(0, 255, 0));
+  EXPECT_EQ(dc.Log()[0].color, colors[kPenTrail]);
   EXPECT_EQ(dc.SelectPalette(0, false), 0u);
 }
 
@@ -180,10 +181,11 @@ class HexMarksTest : public RenderTest {
 TEST_F(HexMarksTest, HintRunsFromTheFarEdgeThroughTheRouteToTheNearEdge) {
   DrawHexHint(surface, 8, HexMaze(), view, tables, penColor);
   const double y1 = s3 / 2, y2 = y1 + s3 / 2, y3 = y2 + s3 / 2;
-  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{
-                         LineOp(1, 0, 1, y1, 15), LineOp(1, y1, 2.5, y2, 15),
-                         LineOp(2.5, y2, 4, y3, 15), LineOp(4, y3, 4, view.mazeHeight, 15)}));
-  EXPECT_EQ(penColor, 15);
+  EXPECT_EQ(Drawn(),
+            (std::vector<gdi::Operation>{
+                LineOp(1, 0, 1, y1, kPenHint), LineOp(1, y1, 2.5, y2, kPenHint),
+                LineOp(2.5, y2, 4, y3, kPenHint), LineOp(4, y3, 4, view.mazeHeight, kPenHint)}));
+  EXPECT_EQ(penColor, kPenHint);
   EXPECT_EQ(dc.LiveObjectCount(), 0);
 }
 
@@ -192,17 +194,17 @@ TEST_F(HexMarksTest, TrailOfAStepDownRightIsTwoHalvesMeetingOnTheEdge) {
   trail(4, 7) = 1;
   DrawHexTrail(surface, 14, 8, trail, view, tables, false, penColor);
   const double meetY = s3 / 2 + s3 / 4;  // 3 * sqrt(3) / 4
-  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{LineOp(1, 0, 1, s3 / 2, 14),
-                                                  LineOp(1, s3 / 2, 1.75, meetY, 14),
-                                                  LineOp(2.5, s3, 1.75, meetY, 14)}));
+  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{LineOp(1, 0, 1, s3 / 2, kPenTrail),
+                                                  LineOp(1, s3 / 2, 1.75, meetY, kPenTrail),
+                                                  LineOp(2.5, s3, 1.75, meetY, kPenTrail)}));
   dc.ClearLog();
   trail(2, 3) = 3;  // walked back from the second cell
   trail(4, 7) = 3;
   DrawHexTrail(surface, 14, 8, trail, view, tables, false, penColor);
-  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{LineOp(1, 0, 1, s3 / 2, 14),
-                                                  LineOp(1, s3 / 2, 1.75, meetY, 13),
-                                                  LineOp(2.5, s3, 1.75, meetY, 13)}));
-  EXPECT_EQ(penColor, 13);
+  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{LineOp(1, 0, 1, s3 / 2, kPenTrail),
+                                                  LineOp(1, s3 / 2, 1.75, meetY, kPenAbandoned),
+                                                  LineOp(2.5, s3, 1.75, meetY, kPenAbandoned)}));
+  EXPECT_EQ(penColor, kPenAbandoned);
 }
 
 TEST_F(HexMarksTest, ExitLineEndsAtTheLowerEdgeOfTheCellOnlyAfterArrival) {
@@ -213,7 +215,7 @@ TEST_F(HexMarksTest, ExitLineEndsAtTheLowerEdgeOfTheCellOnlyAfterArrival) {
   EXPECT_TRUE(dc.Log().empty());
   DrawHexTrail(surface, 14, 8, trail, view, tables, true, penColor);
   const double y = s3 / 2 + s3 / 2 + s3 / 2;  // row 6
-  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{LineOp(4, y, 4, y + s3 / 2, 14)}));
+  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{LineOp(4, y, 4, y + s3 / 2, kPenTrail)}));
   EXPECT_DOUBLE_EQ(y + s3 / 2, 2 * s3);  // 0.25 short of the maze's near edge
 }
 
@@ -228,10 +230,10 @@ TEST_F(HexMarksTest, CellsOfAlternateRowsStartAtColumnsThreeAndSeven) {
   trail(4, 3) = 2;  // (2, 3) - (6, 3)
   DrawHexTrail(surface, 14, 12, trail, view, tables, false, penColor);
   const double y2 = s3 / 2, y4 = y2 + s3 / 2, y6 = y4 + s3 / 2;
-  EXPECT_EQ(Drawn(),
-            (std::vector<gdi::Operation>{
-                LineOp(1, y2, 1, y2 + s3 / 2, 14), LineOp(1, y2, 1.75, y2 + s3 / 4, 14),
-                LineOp(2.5, y4, 1.75, y4 - s3 / 4, 14), LineOp(1, y6, 1, y6 - s3 / 2, 14)}));
+  EXPECT_EQ(Drawn(), (std::vector<gdi::Operation>{LineOp(1, y2, 1, y2 + s3 / 2, kPenTrail),
+                                                  LineOp(1, y2, 1.75, y2 + s3 / 4, kPenTrail),
+                                                  LineOp(2.5, y4, 1.75, y4 - s3 / 4, kPenTrail),
+                                                  LineOp(1, y6, 1, y6 - s3 / 2, kPenTrail)}));
 }
 
 }  // namespace

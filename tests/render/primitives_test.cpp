@@ -187,15 +187,15 @@ TEST_F(PrimitiveTest, ColoursComeFromTheColourTableWithoutThePalette) {
   const POINT quad[4] = {{10, 10}, {20, 10}, {20, 20}, {10, 20}};
   FillQuad(surface, quad, 13);
   ASSERT_EQ(dc.Log().size(), 1u);
-  EXPECT_EQ(dc.Log()[0].color, gdi::RGB(255, 255, 0));
-  EXPECT_EQ(dc.PixelAt(15, 15), 0xFFFFFF00u);
+  EXPECT_EQ(dc.Log()[0].color, colors[13]);
+  EXPECT_EQ(dc.PixelAt(15, 15), gdi::ToPixel(colors[13]));
   const POINT tri[3] = {{30, 10}, {40, 10}, {30, 20}};
   FillTriangle(surface, tri, 7);
   EXPECT_EQ(dc.Log()[1].color, colors[7]);
-  EXPECT_EQ(dc.PixelAt(31, 11), gdi::ToPixel(gdi::RGB(137, 137, 137)));
+  EXPECT_EQ(dc.PixelAt(31, 11), gdi::ToPixel(colors[7]));
   FillTriangle(surface, tri, 16);
-  EXPECT_EQ(dc.PixelAt(31, 11), 0xFF000000u);
-  EXPECT_EQ(ColorFor(surface, 15), gdi::RGB(255, 0, 0));
+  EXPECT_EQ(dc.PixelAt(31, 11), gdi::ToPixel(colors[16]));
+  EXPECT_EQ(ColorFor(surface, 15), colors[15]);
 }
 
 TEST_F(PrimitiveTest, ColourIndexOutsideTheTableFailsLoudlyWithoutThePalette) {

@@ -19,9 +19,6 @@ MazeExtent Extent(bool hex, int cols, int rows, double sqrt3) {
   return hex ? HexMazeExtent(cols, rows, sqrt3) : SquareMazeExtent(cols, rows);
 }
 
-constexpr int kFloorColor = 6;
-constexpr int kTopColor = 12;
-
 // The smallest window the game lays a 2 x 2 square and a 3 x 2 hexagonal maze out in is
 // 88 x 66 pixels; the tilt bar and the prompt take 16 of them each, at the initial tilt of 45.
 constexpr double kAreaWidth = 72;

@@ -2,9 +2,9 @@
 # The Windows game program itself under Wine on a virtual X display: it draws a maze, walks on
 # key presses, opens and closes the About box, and ends through the Game menu's Exit; its
 # controls come from version 6 of the common controls.
-# Usage: e2e_test.sh WINE TESSARY_EXE OUTPUT_FOLDER COMCTL_PROBE_EXE
+# Usage: e2e_test.sh WINE TESSARY_EXE OUTPUT_FOLDER COMCTL_PROBE_EXE MAZE_COLOURS_EXE
 set -euo pipefail
-wine=$1 game=$2 out=$3 probe=$4
+wine=$1 game=$2 out=$3 probe=$4 colours=$5
 mkdir -p "$out"
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -17,6 +17,7 @@ cleanup() {
   stop_xvfb
 }
 trap cleanup EXIT
+maze_colours "$wine" "$colours"
 start_xvfb
 floor=$maze_floor wall_top=$maze_wall_top green=$maze_green
 

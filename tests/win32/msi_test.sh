@@ -7,6 +7,7 @@
 # own folders and keys may stay).
 # Usage: msi_test.sh WINE PACKAGE.msi VERSION NEWER.msi NEWER_VERSION OUTPUT_FOLDER SAME.msi
 # (SAME.msi: another build of PACKAGE.msi's version, with a product code of its own)
+# The game's colours come from TESSARY_MAZE_COLOURS (see x_display.sh).
 set -euo pipefail
 wine=$1 msi=$2 version=$3 newer=$4 newer_version=$5 out=$(realpath -m "$6") same=$7
 here=$(cd "$(dirname "$0")" && pwd)

@@ -5,6 +5,7 @@
 # and starts the game, which must draw its maze with the Chinese fonts in place and end through
 # Game -> Exit; the second block builds the installer.
 # Usage: readme_test.sh SOURCE_TREE OUTPUT_FOLDER
+# The game's colours come from TESSARY_MAZE_COLOURS (see x_display.sh).
 set -euo pipefail
 root=$(realpath "$1") out=$(realpath -m "$2")
 here=$(cd "$(dirname "$0")" && pwd)

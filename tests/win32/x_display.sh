@@ -8,6 +8,11 @@
 #   wait_finished_maze WINDOW PICTURE
 #                         waits until the window shows a finished maze (floor, wall tops and the
 #                         player's green mark, the picture holding still); fails after 40 s
+#   maze_colours WINE MAZE_COLOURS_EXE
+#                         the colours (RRGGBB) the game paints its floor, its wall tops and its
+#                         trail in, from its own colour table: maze_floor, maze_wall_top and
+#                         maze_green; without it they come from TESSARY_MAZE_COLOURS ("floor
+#                         top trail", as scripts/ci/windows.sh takes it from that program)
 #   await_maze, exit_game  (below)
 #   play_finished_maze WINE GAME PICTURE
 #                         starts the game (a Unix or a Windows path) in a Wine session of its
@@ -39,9 +44,16 @@ count() { convert "$1" -format %c histogram:info:- | awk -v c="#$2" 'toupper($3)
 shot() { import -window "$1" "$2" 2>/dev/null; }
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
 
-maze_floor=767676 maze_wall_top=ECECEC maze_green=00FF00
+set_maze_colours() {
+  read -r maze_floor maze_wall_top maze_green <<< "$1" || true
+  [ -n "$maze_green" ] || { echo "no maze colours in '$1'" >&2; return 1; }
+}
+maze_colours() { set_maze_colours "$("$1" "$2" | tr -d '\r')"; }
+maze_floor='' maze_wall_top='' maze_green=''
+if [ -n "${TESSARY_MAZE_COLOURS:-}" ]; then set_maze_colours "$TESSARY_MAZE_COLOURS"; fi
 wait_finished_maze() {
   local window=$1 picture=$2 previous="$2.previous.png"
+  [ -n "$maze_green" ] || { echo "the maze's colours are not known (maze_colours)" >&2; return 1; }
   rm -f "$previous"
   for _ in $(seq 1 200); do
     if shot "$window" "$picture" && [ -f "$previous" ] && cmp -s "$picture" "$previous" &&

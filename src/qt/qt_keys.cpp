@@ -1,5 +1,5 @@
-// The key codes the game's keyboard handler knows, from Qt's keys.
-#include "qt/key_codes.h"
+// The Qt key to game key translation: Qt's keys as the codes the game's handler knows.
+#include "qt/qt_keys.h"
 
 #include <array>
 #include <utility>

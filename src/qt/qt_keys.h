@@ -1,4 +1,4 @@
-// The key codes the game's keyboard handler knows, from Qt's keys.
+// The Qt key to game key translation: Qt's keys as the codes the game's handler knows.
 #pragma once
 
 #include <Qt>
