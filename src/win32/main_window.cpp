@@ -541,7 +541,9 @@ void MainWindow::Scroll(WPARAM wParam) {
   TiltChanged();
 }
 
-bool MainWindow::QueueTiltChange() { return ::PostMessageW(window_, kTiltChangeMessage, 0, 0) != 0; }
+bool MainWindow::QueueTiltChange() {
+  return ::PostMessageW(window_, kTiltChangeMessage, 0, 0) != 0;
+}
 
 // --- Menus ---
 
