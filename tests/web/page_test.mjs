@@ -943,6 +943,8 @@ try {
     if (navigator.serviceWorker.controller) resolve();
     else navigator.serviceWorker.addEventListener('controllerchange', () => resolve());
   })));
+  // The page links its manifest once its first picture is on the screen.
+  await p.waitForSelector('link[rel="manifest"]', { timeout: 10000 });
   const cdp = await p.createCDPSession();
   const manifest = await cdp.send('Page.getAppManifest');
   const installability = await cdp.send('Page.getInstallabilityErrors');
