@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "app/shapes.h"
 #include "maze/layout.h"
 #include "maze/maze.h"
 #include "platform/clock.h"
@@ -91,33 +92,31 @@ double ParseSeconds(const std::string& text, const std::string& key) {
   return *value;
 }
 
-bool ParseStyle(const Options& options) {
+// The shape of --style, by its name in the game's list.
+const ShapeEntry& ParseStyle(const Options& options) {
   const std::string& style = Required(options, "style");
-  if (style == "square") return false;
-  if (style == "hex") return true;
+  if (const ShapeEntry* shape = DefaultShapes().Named(style)) return *shape;
   throw UsageError{"--style is square or hex, not " + Quoted(style)};
 }
 
 // The grid of W x H cells, checked against the minimum sizes and the size cap.
 struct Shape : MazeLayout {
-  bool hex = false;
+  const MazeShape* maze = nullptr;
 };
 
 Shape ParseShape(const Options& options) {
   Shape s;
-  s.hex = ParseStyle(options);
+  const ShapeEntry& style = ParseStyle(options);
+  s.maze = style.maze;
   const long long cols = ParseInteger(Required(options, "cols"), "cols");
   const long long rows = ParseInteger(Required(options, "rows"), "rows");
-  if (s.hex) {
-    if (cols < 3 || cols % 2 == 0) {
-      throw UsageError{"--cols of a hexagonal maze is an odd number of at least 3, not " +
-                       std::to_string(cols)};
-    }
-  } else if (cols < 2) {
-    throw UsageError{"--cols of a square maze is at least 2, not " + std::to_string(cols)};
+  if (cols < s.maze->minCols || (s.maze->oddCols && cols % 2 == 0)) {
+    throw UsageError{"--cols of a " + std::string(style.adjective) + " maze is " +
+                     (s.maze->oddCols ? "an odd number of at least " : "at least ") +
+                     std::to_string(s.maze->minCols) + ", not " + std::to_string(cols)};
   }
   if (rows < 2) throw UsageError{"--rows is at least 2, not " + std::to_string(rows)};
-  if (!(s.hex ? HexGrid(cols, rows, s) : SquareGrid(cols, rows, s))) {
+  if (!s.maze->grid(cols, rows, s)) {
     throw UsageError{"--cols " + std::to_string(cols) + " --rows " + std::to_string(rows) +
                      ": a grid of that many cells is too large (the limit is " +
                      std::to_string(kMaxGridPositions) + " grid positions)"};
@@ -174,13 +173,8 @@ int RunGrid(int argc, char** argv) {
   StepStack& stack = buffers.stack;
   int pathLength = 0;
   int contactCount = 0;
-  if (s.hex) {
-    CarveHexMaze(grid, s.lastCol, s.lastRow, stack, s.cols, s.rows, digits, tables);
-    ScoreHexMaze(stack, grid, pathLength, contactCount, s.lastCol, s.lastRow, tables);
-  } else {
-    CarveSquareMaze(grid, s.lastCol, s.lastRow, stack, s.cols, s.rows, digits, tables);
-    ScoreSquareMaze(stack, grid, pathLength, contactCount, s.lastCol, s.lastRow, tables);
-  }
+  s.maze->carve(grid, s.lastCol, s.lastRow, stack, s.cols, s.rows, digits, tables);
+  s.maze->score(stack, grid, pathLength, contactCount, s.lastCol, s.lastRow, tables);
   PrintGrid(grid, pathLength, contactCount);
   return 0;
 }
@@ -227,10 +221,8 @@ int RunSearch(int argc, char** argv) {
   StepStack& stack = buffers.stack;
   SystemClock clock;
   const SearchResult r = Needing("the search's work on its threads", [&] {
-    return s.hex ? GenerateHexMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount, s.cols,
-                                   s.rows, limit, tables, clock)
-                 : GenerateSquareMaze(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount,
-                                      s.cols, s.rows, limit, tables, clock);
+    return s.maze->generate(seedText, grid, s.lastCol, s.lastRow, stack, s.cellCount, s.cols,
+                            s.rows, limit, tables, clock);
   });
   std::string head = "digits=";
   for (auto d : r.digits) head += static_cast<char>('0' + d);
@@ -242,11 +234,11 @@ int RunSearch(int argc, char** argv) {
 
 int RunLayout(int argc, char** argv) {
   const Options options = ParseOptions(argc, argv, {"style", "width-tw", "height-tw"}, "layout");
-  const bool hex = ParseStyle(options);
+  const MazeShape& maze = *ParseStyle(options).maze;
   const auto width = static_cast<double>(ParseInteger(Required(options, "width-tw"), "width-tw"));
   const auto height =
       static_cast<double>(ParseInteger(Required(options, "height-tw"), "height-tw"));
-  const MazeLayout l = hex ? HexLayout(width, height, std::sqrt(3.0)) : SquareLayout(width, height);
+  const MazeLayout l = maze.layout(width, height, std::sqrt(3.0));
   WriteOut("cols=" + std::to_string(l.cols) + " rows=" + std::to_string(l.rows) +
            " lastCol=" + std::to_string(l.lastCol) + " lastRow=" + std::to_string(l.lastRow) +
            " cellCount=" + std::to_string(l.cellCount) + "\n");

@@ -13,6 +13,7 @@
 #include "app/headless_game.h"
 #include "app/host.h"
 #include "app/key_codes.h"
+#include "app/shapes.h"
 #include "maze/maze.h"
 #include "output_file.h"
 #include "platform/decimal.h"
@@ -47,7 +48,7 @@ constexpr char kUsage[] =
     "  exponent or blanks; each option with a value comes once\n";
 
 struct Options {
-  bool hex = false;
+  int style = 0;  // the Style item, in the game's list
   int width = 0;
   int height = 0;
   int tilt = 0;
@@ -130,9 +131,10 @@ Options ParseArguments(int argc, char** argv) {
     const std::string value = argv[++i];
 
     if (arg == "--style") {
-      if (value != "square" && value != "hex")
-        Fail("--style is square or hex, not " + Quoted(value));
-      options.hex = value == "hex";
+      const tessary::ShapeList& shapes = tessary::DefaultShapes();
+      const tessary::ShapeEntry* shape = shapes.Named(value);
+      if (shape == nullptr) Fail("--style is square or hex, not " + Quoted(value));
+      options.style = static_cast<int>(shape - shapes.entries.data());
       style = true;
     } else if (arg == "--size") {
       const std::size_t x = value.find('x');
@@ -224,8 +226,8 @@ void Render(const Options& options, tessary::tools::OutputFile& out) {
     game->host.tiltValue = options.tilt;
     game->Start(options.width, options.height);
     CheckPictureSize(*game, options);
-    if (options.hex) {
-      game->host.PostStyleClick(tessary::kStyleHex);
+    if (options.style != tessary::DefaultShapes().initial) {
+      game->host.PostStyleClick(options.style);
       game->RunUntilIdle();
     }
     for (const int code : options.keys) game->Key(code);

@@ -6,8 +6,8 @@
 #include "about/frm_about.h"
 
 namespace tessary {
-frmTessary::frmTessary(Host& host, Clock& clock, SearchLimit searchLimit)
-    : host_(host), clock_(clock), searchLimit_(searchLimit) {}
+frmTessary::frmTessary(Host& host, Clock& clock, SearchLimit searchLimit, const ShapeList& shapes)
+    : shapes_(shapes), host_(host), clock_(clock), searchLimit_(searchLimit) {}
 
 void frmTessary::Form_Load() {
   mRunning = false;
@@ -16,8 +16,9 @@ void frmTessary::Form_Load() {
   mMinimized = false;
   mPhase = kPhaseLayout;
 
-  host_.SetStyleItemChecked(kStyleHex, false);
-  host_.SetStyleItemChecked(kStyleSquare, true);
+  for (int item = 0; item < shapes_.Count(); ++item) {
+    host_.SetStyleItemChecked(item, item == shapes_.initial);
+  }
   // Hint and Clear wait for the first complete drawing.
   DisableMazeItems();
 
@@ -30,15 +31,12 @@ void frmTessary::Form_Load() {
   if (mUsePalette) mPalette = dc.CreatePalette(BuildGamePalette(mColors));
 }
 
-bool frmTessary::HexStyle() const { return host_.StyleItemChecked(kStyleHex); }
-
 // The Style menu chooses the cell shape: each item stands for one.
-const CellShape& ShapeOfStyleItem(int index) {
-  return index == kStyleHex ? HexShape() : SquareShape();
-}
-
-const CellShape& frmTessary::StyleShape() const {
-  return ShapeOfStyleItem(HexStyle() ? kStyleHex : kStyleSquare);
+const ShapeEntry& frmTessary::StyleShape() const {
+  for (int item = 0; item < shapes_.Count(); ++item) {
+    if (host_.StyleItemChecked(item)) return *shapes_.At(item);
+  }
+  return *shapes_.At(shapes_.initial);
 }
 
 void frmTessary::Form_Resize() {
@@ -159,7 +157,7 @@ void frmTessary::RunScene() {
   if (depth_ > 0) return;
   ++depth_;
   maxDepth_ = std::max(maxDepth_, depth_);
-  while ((this->*StyleShape().runScene)()) {
+  while (RunStyleScene(StyleShape())) {
   }
   --depth_;
 }
@@ -178,7 +176,7 @@ void frmTessary::mnuActionItem_Click(int index) {
       host_.SetPromptText("");
       const Surface surface = CurrentSurface();
       const Projection view = CurrentProjection();
-      mGridShape->drawHint(surface, mLastRow, mGrid, view, mTables, mPenColor);
+      mGridShape->cell->drawHint(surface, mLastRow, mGrid, view, mTables, mPenColor);
       break;
     }
     case kActionClear:
@@ -206,10 +204,16 @@ void frmTessary::mnuActionItem_Click(int index) {
 
 void frmTessary::mnuStyleItem_Click(int index) {
   if (mPhase == kPhaseClosing) return;
-  const int other = index == kStyleHex ? kStyleSquare : kStyleHex;
-  if ((index != kStyleHex && index != kStyleSquare) || !host_.StyleItemChecked(other)) return;
+  // Only an item that is not checked while another is changes the style.
+  bool otherChecked = false;
+  for (int item = 0; item < shapes_.Count(); ++item) {
+    if (item != index && host_.StyleItemChecked(item)) otherChecked = true;
+  }
+  if (shapes_.At(index) == nullptr || host_.StyleItemChecked(index) || !otherChecked) return;
   host_.SetStyleItemChecked(index, true);
-  host_.SetStyleItemChecked(other, false);
+  for (int item = 0; item < shapes_.Count(); ++item) {
+    if (item != index) host_.SetStyleItemChecked(item, false);
+  }
   mHintShown = false;
   Form_Resize();
 }

@@ -7,6 +7,7 @@
 #include "app/cell_shape.h"
 #include "app/host.h"
 #include "app/key_codes.h"
+#include "app/shapes.h"
 #include "maze/grid.h"
 #include "maze/maze.h"
 #include "maze/tables.h"
@@ -26,15 +27,14 @@ inline constexpr char kPromptTooSmall[] = "窗口太小！";
 // The message box when the memory for a new game cannot be had.
 inline constexpr char kNoMemoryForNewGame[] = "内存不足，无法开始新的一局。";
 
-// The cell shape that Style item `index` stands for.
-const CellShape& ShapeOfStyleItem(int index);
-
 class frmTessary {
  public:
-  // The host must outlive the window logic. The search limit is the 0.25 s budget in the game;
-  // tools and tests may ask for an exact number of candidates instead.
+  // The host must outlive the window logic, and the shape list too. The search limit is the
+  // 0.25 s budget in the game; tools and tests may ask for an exact number of candidates
+  // instead. The Style menu has one item for each of the list's shapes.
   frmTessary(Host& host, Clock& clock,
-             SearchLimit searchLimit = SearchLimit::Budget(kSearchBudgetSeconds));
+             SearchLimit searchLimit = SearchLimit::Budget(kSearchBudgetSeconds),
+             const ShapeList& shapes = DefaultShapes());
 
   // Window events.
   void Form_Load();
@@ -57,6 +57,9 @@ class frmTessary {
   // the scene routine of the style checked at that moment, so the call depth stays bounded
   // however often a drawing restarts.
   void RunScene();
+
+  // The swipe's walking key (app/swipe.h) for the maze on hand, its view and the player's mark.
+  int SwipeKey(double dx, double dy, double twipsPerPixel) const;
 
   // --- Game state, public so that tests and tools can read it. ---
   bool mRunning = false;
@@ -97,27 +100,25 @@ class frmTessary {
   // Derived views of the state above.
   Projection CurrentProjection() const;
   Surface CurrentSurface();  // reads the base line from the window now
-  bool HexStyle() const;     // Style item 0 checked
-  // The cell shape of the style checked, and of the maze on hand, which the keys walk.
-  const CellShape& StyleShape() const;
-  const CellShape& GridShape() const { return *mGridShape; }
+  // The shapes of the Style menu's items.
+  const ShapeList& Shapes() const { return shapes_; }
+  // The shape of the style checked (the list's initial one while none is), and of the maze on
+  // hand, which the keys walk.
+  const ShapeEntry& StyleShape() const;
+  const ShapeEntry& GridEntry() const { return *mGridShape; }
+  const CellShape& GridShape() const { return *mGridShape->cell; }
 
   // How deeply chain loops are nested now, and the deepest they have been; for tests.
   int StepDepth() const { return depth_; }
   int MaxStepDepth() const { return maxDepth_; }
 
  private:
-  friend const CellShape& SquareShape();
-  friend const CellShape& HexShape();
-
-  // One step of the chain, chosen by mPhase; returns true when the chain goes on.
-  bool RunSquareScene();
-  bool RunHexScene();
-  bool RunStyleScene(const CellShape& shape);
-  bool LayoutStep(const CellShape& shape);  // phase 0, shared by both scenes
+  // One step of the chain, chosen by mPhase, in the shape's scene; true when the chain goes on.
+  bool RunStyleScene(const ShapeEntry& shape);
+  bool LayoutStep(const ShapeEntry& shape);  // phase 0, shared by every scene
   // The new game of a layout step, made beside the one on hand and taken only once all of it
   // was had; false, with the game on hand as it was, when its memory could not be had.
-  bool MakeNewGame(const CellShape& shape);
+  bool MakeNewGame(const ShapeEntry& shape);
   // The memory for a new game could not be had: the game on hand goes on, or with none the
   // program ends. True when the chain goes on.
   bool NewGameFailed();
@@ -126,16 +127,18 @@ class frmTessary {
   // After a step: yield, then decide. rowStep: the step was a row step (it may finish).
   bool YieldAndContinue(bool rowStep);
   void ReadTilt();  // mTilt from the tilt bar
-  void ResetPlayer(const CellShape& shape);
+  void ResetPlayer(const ShapeEntry& shape);
   void ResetTrail();
 
   // Scene routines' own state.
-  const CellShape* mGridShape = &SquareShape();  // the shape the maze on hand was laid out for
+  const ShapeList& shapes_;
+  // The shape the maze on hand was laid out for.
+  const ShapeEntry* mGridShape = shapes_.At(shapes_.initial);
   // The walk on hand's arrival and hint, as walking, Hint and Clear left them: what a new game
   // that could not be made leaves in force.
   bool mWalkArrived = false;
   bool mWalkHintShown = false;
-  const CellShape* mDrawingShape = &SquareShape();  // the shape of the routine running now
+  const ShapeEntry* mDrawingShape = mGridShape;  // the shape of the routine running now
   bool WindowTooSmall() const;
   void LayoutControls();    // txtPrompt and vsrTilt placed in the inner area
   void DisableMazeItems();  // Hint and Clear

@@ -7,13 +7,13 @@
 
 namespace tessary {
 
-// The menus' captions; `&` marks the access key. Game item 3 is the separator.
+// The menus' captions; `&` marks the access key. Game item 3 is the separator. The Style items'
+// captions are their shapes' (app/shapes.h).
 inline constexpr const char* kGameMenuCaption = "游戏(&G)";
 inline constexpr const char* kStyleMenuCaption = "风格(&S)";
 inline constexpr const char* kHelpMenuCaption = "帮助(&H)";
 inline constexpr const char* kActionItemCaptions[] = {"新局(&N)", "提示(&S)", "清理(&C)", "",
                                                       "退出(&e)"};
-inline constexpr const char* kStyleItemCaptions[] = {"六边形(&H)", "正方形(&R)"};
 inline constexpr const char* kAboutItemCaption = "关于(&A)";
 
 // While NumLock is off the keypad's digits 1 to 9 send these navigation keys (End for 1, ...,
@@ -27,6 +27,14 @@ constexpr int KeypadDigitOfNavigationKey(int keyCode) {
     if (kKeypadNavigationKeys[digit] == keyCode) return kKeyPad1 + digit;
   }
   return 0;
+}
+// The game's code for a navigation key or the keypad's Clear, by its code here: from the keypad
+// (NumLock off), the digit it stands for; otherwise the key itself, or 0 for Clear, which the
+// game takes only as keypad 5. 0 for any other key: the game takes no other, so it need not see
+// them.
+constexpr int NavigationKeyCode(int keyCode, bool fromKeypad) {
+  if (fromKeypad) return KeypadDigitOfNavigationKey(keyCode);
+  return keyCode >= kKeyPageUp && keyCode <= kKeyDown ? keyCode : 0;
 }
 
 // The inner size of the window as a front end measures it once the window has settled: device

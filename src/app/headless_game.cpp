@@ -3,8 +3,8 @@
 
 namespace tessary {
 
-HeadlessGame::HeadlessGame(SearchLimit limit, double seconds)
-    : clock(seconds), form(host, clock, limit) {
+HeadlessGame::HeadlessGame(SearchLimit limit, double seconds, const ShapeList& shapes)
+    : clock(seconds), form(host, clock, limit, shapes) {
   host.Attach(form);
 }
 

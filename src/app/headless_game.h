@@ -11,8 +11,10 @@ namespace tessary {
 // Tests, tools and benchmarks start a game the same way: construct, then Start.
 struct HeadlessGame {
   // The clock reads `seconds` at every resize unless a test changes it; the seed search runs
-  // exactly `limit`'s candidates (one by default, so that tests stay fast).
-  explicit HeadlessGame(SearchLimit limit = SearchLimit::Candidates(1), double seconds = 36000.5);
+  // exactly `limit`'s candidates (one by default, so that tests stay fast). The Style menu has
+  // an item for each of `shapes`, which must outlive the game.
+  explicit HeadlessGame(SearchLimit limit = SearchLimit::Candidates(1), double seconds = 36000.5,
+                        const ShapeList& shapes = DefaultShapes());
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
 

@@ -29,7 +29,7 @@ void HeadlessHost::ClearWindow() {
 
 void HeadlessHost::Refresh() {
   ++refreshCount;
-  ToGame(&WindowEvents::Form_Paint);
+  HostBase::Refresh();
 }
 
 void HeadlessHost::DoEvents() {
@@ -74,7 +74,7 @@ void HeadlessHost::RunUntilIdle() {
 }
 
 void HeadlessHost::Deliver(const WindowEvent& event) {
-  if (Events() == nullptr || Ending()) return;
+  if (!Attached() || Ending()) return;
   ++deliveryDepth_;
   maxDeliveryDepth_ = std::max(maxDeliveryDepth_, deliveryDepth_);
   using Kind = WindowEvent::Kind;
@@ -82,21 +82,21 @@ void HeadlessHost::Deliver(const WindowEvent& event) {
     case Kind::Resize:
       minimized_ = false;
       SetInnerSize(event.a, event.b);
-      ToGame(&WindowEvents::Form_Resize);
+      ToGame(&frmTessary::Form_Resize);
       break;
     case Kind::Minimize:
     case Kind::Restore:
       minimized_ = event.kind == Kind::Minimize;
-      ToGame(&WindowEvents::Form_Resize);
+      ToGame(&frmTessary::Form_Resize);
       break;
     case Kind::Paint:
-      ToGame(&WindowEvents::Form_Paint);
+      ToGame(&frmTessary::Form_Paint);
       break;
     case Kind::TiltChange:
-      DeliverTilt(&WindowEvents::vsrTilt_Change, event.a, tiltValue);
+      DeliverTilt(&frmTessary::vsrTilt_Change, event.a, tiltValue);
       break;
     case Kind::TiltScroll:
-      DeliverTilt(&WindowEvents::vsrTilt_Scroll, event.a, tiltValue);
+      DeliverTilt(&frmTessary::vsrTilt_Scroll, event.a, tiltValue);
       break;
     case Kind::ActionClick:
       DeliverActionClick(event.a);
@@ -105,14 +105,14 @@ void HeadlessHost::Deliver(const WindowEvent& event) {
       DeliverStyleClick(event.a);
       break;
     case Kind::About:
-      ToGame(&WindowEvents::mnuAbout_Click);
+      ToGame(&frmTessary::mnuAbout_Click);
       break;
     case Kind::Key:
       PressKey(event.a);
       break;
     case Kind::Close:
       // The window closes after the game has heard of it.
-      Events()->Form_Unload();
+      ToGame(&frmTessary::Form_Unload, false);
       BeginEnding();
       closed_ = true;
       queue_.clear();
@@ -157,7 +157,7 @@ void HeadlessHost::MoveTiltBy(int delta) {
   const int value = std::clamp(tiltValue + delta, kTiltMin, kTiltMax);
   if (value == tiltValue) return;
   tiltValue = value;
-  ToGame(&WindowEvents::vsrTilt_Change);
+  ToGame(&frmTessary::vsrTilt_Change);
 }
 
 }  // namespace tessary

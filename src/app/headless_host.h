@@ -69,8 +69,8 @@ class HeadlessHost final : public HostBase {
   void SetTiltGeometry(int leftTw, int topTw, int heightTw) override;
 
   void Beep() override { ++beepCount; }
-  void ShowAbout() override { ++aboutCount; }
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void ShowAboutBox() override { ++aboutCount; }
+  void ShowMessageBox(const std::string& text) override { messages.push_back(text); }
   void EndProgram(int exitCode) override;
 
   // --- The window's size, set without an event (before the first show, or by a test). ---

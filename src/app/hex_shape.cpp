@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/cell_shape.h"
-#include "app/frm_tessary.h"
 #include "app/key_codes.h"
 #include "app/swipe.h"
 #include "render/marks.h"
@@ -49,26 +48,30 @@ int HexSwipeKey(const Projection& view, double fromX, double fromY, double dx, d
 
 }  // namespace
 
-// A friend of the game, for its scene routine.
+std::uint8_t RunHexScene(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
+                         const Surface& surface, const Projection& view,
+                         const StartupTables& tables) {
+  return HexSceneStep(phase, cursor, grid, surface, view, tables);
+}
+
 const CellShape& HexShape() {
   static constexpr CellShape kShape = {
-      &frmTessary::RunHexScene,
-      HexMazeShape,
-      [](std::uint8_t phase) { return phase >= 1 && phase <= kPhaseRows; },
-      HexLayout,
-      GenerateHexMaze,
-      HexMazeExtent,
-      HexSceneStep,
-      DrawHexTrail,
-      DrawHexHint,
-      [](const StartupTables& tables) {
-        return MazePoint{1.0, tables.mSqrt3 / 2};
-      },
-      {{kNoDirection, kNoDirection, 2, 3, 0, 1, 4, 5}},
+      .drawsInPhase = [](std::uint8_t phase) { return phase >= 1 && phase <= kPhaseRows; },
+      .extent = HexMazeExtent,
+      .sceneStep = RunHexScene,
+      .drawTrail = DrawHexTrail,
+      .drawHint = DrawHexHint,
+      .startCentre =
+          [](const StartupTables& tables) {
+            return MazePoint{1.0, tables.mSqrt3 / 2};
+          },
+      .keyDirection = {{kNoDirection, kNoDirection, 2, 3, 0, 1, 4, 5}},
       // The wall lies halfway: the neighbour is two wall offsets away.
-      [](int dc, int dr, double sqrt3) { return HexCentreStep(2 * dr, dc > 0, sqrt3); },
-      HexSwipeKey,
-      "使用Home(左上)、End(左下)、PgUp(右上)、PgDn(右下)、上箭头(向上)、下箭头(向下)键走动。",
+      .centreStep = [](int dc, int dr,
+                       double sqrt3) { return HexCentreStep(2 * dr, dc > 0, sqrt3); },
+      .swipeKey = HexSwipeKey,
+      .prompt =
+          "使用Home(左上)、End(左下)、PgUp(右上)、PgDn(右下)、上箭头(向上)、下箭头(向下)键走动。",
   };
   return kShape;
 }

@@ -9,25 +9,18 @@
 namespace tessary {
 namespace {
 
-// A menu's item by index; null for an index the menu does not have.
-template <typename Items>
-auto MenuItem(Items& items, int index) -> decltype(&items[0]) {
-  if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return nullptr;
-  return &items[static_cast<std::size_t>(index)];
-}
-
 // Sets a menu's item: false for an index the menu does not have.
 template <typename Items>
 bool SetMenuItem(Items& items, int index, bool value) {
-  bool* item = MenuItem(items, index);
-  if (item != nullptr) *item = value;
-  return item != nullptr;
+  if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return false;
+  items[static_cast<std::size_t>(index)] = value;
+  return true;
 }
 
 template <typename Items>
 bool MenuItemOn(const Items& items, int index) {
-  const bool* item = MenuItem(items, index);
-  return item != nullptr && *item;
+  return index >= 0 && static_cast<std::size_t>(index) < items.size() &&
+         items[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
@@ -58,6 +51,11 @@ void PresentPacing::Presented() {
   heldSince_.reset();
 }
 
+void HostBase::Attach(frmTessary& form) {
+  form_ = &form;
+  styleChecked_.resize(form.Shapes().entries.size(), false);
+}
+
 void HostBase::SetActionItemEnabled(int index, bool enabled) {
   if (SetMenuItem(actionEnabled_, index, enabled)) ShowActionItemEnabled(index, enabled);
 }
@@ -69,6 +67,16 @@ void HostBase::SetStyleItemChecked(int index, bool checked) {
 }
 
 bool HostBase::StyleItemChecked(int index) const { return MenuItemOn(styleChecked_, index); }
+
+void HostBase::Refresh() {
+  if (ending_ || form_ == nullptr) return;
+  if (form_->mNewLayout || form_->mGrid.Empty()) PaintBeforeSearch();
+  ToGame(&frmTessary::Form_Paint);
+}
+
+void HostBase::TiltChanged() {
+  if (!QueueTiltChange()) TiltChangeArrived();
+}
 
 void HostBase::ScheduleResizeCheck() {
   if (resizeCheckPending_ || ending_) return;
@@ -88,43 +96,46 @@ void HostBase::CheckSize(bool minimized, const SettledSize& size) {
   if (change == SizeChange::kNone) return;
   ApplySize(change, minimized, size);
   // A move to a screen of another density keeps the window's size in twips, and the game.
-  ToGame(change == SizeChange::kRedraw ? &WindowEvents::Form_DensityChange
-                                       : &WindowEvents::Form_Resize);
+  ToGame(change == SizeChange::kRedraw ? &frmTessary::Form_DensityChange
+                                       : &frmTessary::Form_Resize);
 }
 
-void HostBase::ToGame(void (WindowEvents::*handler)(), bool draws) {
-  if (ending_ || events_ == nullptr) return;
-  (events_->*handler)();
+bool HostBase::ToGame(void (frmTessary::*handler)(), bool draws) {
+  if (ending_ || form_ == nullptr) return false;
+  (form_->*handler)();
   if (draws) HandlerReturned();
+  return true;
 }
 
-void HostBase::DeliverTilt(void (WindowEvents::*handler)(), int value, int& tiltValue) {
+void HostBase::DeliverTilt(void (frmTessary::*handler)(), int value, int& tiltValue) {
   tiltValue = std::clamp(value, kTiltMin, kTiltMax);
-  ToGame(handler, handler != &WindowEvents::vsrTilt_Scroll);  // a drag only steers a drawing
+  ToGame(handler, handler != &frmTessary::vsrTilt_Scroll);  // a drag only steers a drawing
 }
 
 void HostBase::DeliverActionClick(int index) {
-  if (ending_ || events_ == nullptr) return;
-  if (ActionItemEnabled(index) && index != kActionSeparator) events_->mnuActionItem_Click(index);
+  if (ending_ || form_ == nullptr) return;
+  if (ActionItemEnabled(index) && index != kActionSeparator) form_->mnuActionItem_Click(index);
   HandlerReturned();
 }
 
 void HostBase::DeliverStyleClick(int index) {
-  if (ending_ || events_ == nullptr) return;
-  if (MenuItem(styleChecked_, index) != nullptr) events_->mnuStyleItem_Click(index);
+  if (ending_ || form_ == nullptr) return;
+  if (index >= 0 && static_cast<std::size_t>(index) < styleChecked_.size()) {
+    form_->mnuStyleItem_Click(index);
+  }
   HandlerReturned();
 }
 
 bool HostBase::DeliverKey(int& keyCode, int shift) {
-  if (ending_ || events_ == nullptr) return false;
-  events_->Form_KeyDown(keyCode, shift);
+  if (ending_ || form_ == nullptr) return false;
+  form_->Form_KeyDown(keyCode, shift);
   HandlerReturned();
   return keyCode == 0;
 }
 
 void HostBase::Close() {
-  if (!BeginEnding() || events_ == nullptr) return;
-  events_->Form_Unload();
+  if (!BeginEnding() || form_ == nullptr) return;
+  form_->Form_Unload();
 }
 
 bool HostBase::BeginEnding() {

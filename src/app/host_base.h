@@ -4,48 +4,16 @@
 
 #include <array>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/frm_tessary.h"
 #include "app/front_end.h"
 #include "app/host.h"
 
 namespace tessary {
-
-// The handlers a window delivers its events to.
-class WindowEvents {
- public:
-  virtual ~WindowEvents() = default;
-  virtual void Form_Resize() = 0;
-  virtual void Form_Paint() = 0;
-  virtual void Form_DensityChange() = 0;
-  virtual void Form_Unload() = 0;
-  virtual void vsrTilt_Change() = 0;
-  virtual void vsrTilt_Scroll() = 0;
-  virtual void Form_KeyDown(int& keyCode, int shift) = 0;
-  virtual void mnuActionItem_Click(int index) = 0;
-  virtual void mnuStyleItem_Click(int index) = 0;
-  virtual void mnuAbout_Click() = 0;
-};
-
-// Passes a window's events on to the window logic.
-class FormEvents final : public WindowEvents {
- public:
-  explicit FormEvents(frmTessary& form) : form_(form) {}
-  void Form_Resize() override { form_.Form_Resize(); }
-  void Form_Paint() override { form_.Form_Paint(); }
-  void Form_DensityChange() override { form_.Form_DensityChange(); }
-  void Form_Unload() override { form_.Form_Unload(); }
-  void vsrTilt_Change() override { form_.vsrTilt_Change(); }
-  void vsrTilt_Scroll() override { form_.vsrTilt_Scroll(); }
-  void Form_KeyDown(int& keyCode, int shift) override { form_.Form_KeyDown(keyCode, shift); }
-  void mnuActionItem_Click(int index) override { form_.mnuActionItem_Click(index); }
-  void mnuStyleItem_Click(int index) override { form_.mnuStyleItem_Click(index); }
-  void mnuAbout_Click() override { form_.mnuAbout_Click(); }
-
- private:
-  frmTessary& form_;
-};
 
 // A drawing under way shows its progress at most once per display frame. A drawing that begins
 // on a cleared window shows nothing before it has run for a frame: one that ends sooner shows
@@ -57,6 +25,11 @@ class PresentPacing {
   PresentPacing();
   void SetClock(Now now) { now_ = std::move(now); }
   void SetFrameMs(double ms) { frameMs_ = ms; }
+  // The display's refresh rate, where it tells one: a frame is one refresh. A rate below 20 Hz,
+  // which no screen runs at (0 and 1 stand for a default on some systems), leaves it at 60 Hz.
+  void SetDisplayRefresh(double hertz) {
+    if (hertz >= 20) frameMs_ = 1000.0 / hertz;
+  }
   // A frame's time has passed since the last present (or none was made yet), or, after the
   // clear a drawing began with, since that clear.
   bool FramePassed() const;
@@ -82,12 +55,8 @@ class HostBase : public Host {
   HostBase(const HostBase&) = delete;
   HostBase& operator=(const HostBase&) = delete;
 
-  // The game the window's events go to.
-  void Attach(WindowEvents& events) { events_ = &events; }
-  void Attach(frmTessary& form) {
-    events_ = &formEvents_.emplace(form);
-    form_ = &form;
-  }
+  // The game the window's events go to; the Style menu has an item for each of its shapes.
+  void Attach(frmTessary& form);
 
   // --- Host: the menus' state is kept here; the toolkit's menus show it. ---
   void SetActionItemEnabled(int index, bool enabled) final;
@@ -99,6 +68,19 @@ class HostBase : public Host {
   bool Ending() const { return ending_; }
 
   bool FramebufferFitsWindow() const final { return framebufferFits_; }
+  // Raises Form_Paint. A drawing that begins with a new maze begins with a seed search, which
+  // holds the window up: the window is painted first (PaintBeforeSearch).
+  void Refresh() override;
+  // The About box and the message box are modal and hold the game up: what it has drawn goes
+  // to the screen first (PresentBeforeDialog), then the toolkit shows the box.
+  void ShowAbout() final {
+    PresentBeforeDialog();
+    ShowAboutBox();
+  }
+  void ShowMessage(const std::string& text) final {
+    PresentBeforeDialog();
+    ShowMessageBox(text);
+  }
 
  protected:
   // --- What the toolkit does. ---
@@ -106,6 +88,21 @@ class HostBase : public Host {
   virtual void ShowStyleItemChecked(int /*index*/, bool /*checked*/) {}
   // A handler of the game has returned: what it drew goes to the screen.
   virtual void HandlerReturned() {}
+  // The whole window, controls and picture, goes to the screen now: a seed search follows.
+  virtual void PaintBeforeSearch() {}
+  // What the game has drawn goes to the screen now: a modal box follows.
+  virtual void PresentBeforeDialog() {}
+  // The toolkit's modal boxes; each returns when its box is closed.
+  virtual void ShowAboutBox() = 0;
+  virtual void ShowMessageBox(const std::string& text) = 0;
+  // The tilt bar's value changed (a click, a key, the end of a drag). The drawing this starts
+  // runs its own event handling, so the game hears of it only after the bar's own handler has
+  // returned (a scroll bar that saw its mouse release inside it would start its auto-repeat):
+  // posted through QueueTiltChange, or at once where nothing can be posted.
+  void TiltChanged();
+  // Queues one call of TiltChangeArrived for after the pending events; false when it cannot.
+  virtual bool QueueTiltChange() { return false; }
+  void TiltChangeArrived() { ToGame(&frmTessary::vsrTilt_Change); }
   // Queues one call of ResizeCheckArrived for after the pending events; false when it cannot.
   virtual bool PostResizeCheck() { return false; }
   // The window as it has settled, or false while the game is not to hear of it yet.
@@ -122,10 +119,10 @@ class HostBase : public Host {
   void CheckSize(bool minimized, const SettledSize& size);
 
   // The game's handlers, as long as the window is not ending; each ends in HandlerReturned
-  // unless it never draws.
-  void ToGame(void (WindowEvents::*handler)(), bool draws = true);
+  // unless it never draws. True when the game heard it.
+  bool ToGame(void (frmTessary::*handler)(), bool draws = true);
   // A tilt bar whose value the window keeps: the new value, then the handler.
-  void DeliverTilt(void (WindowEvents::*handler)(), int value, int& tiltValue);
+  void DeliverTilt(void (frmTessary::*handler)(), int value, int& tiltValue);
   // A chosen menu item: an item out of the menu, or a disabled one, is none.
   void DeliverActionClick(int index);
   void DeliverStyleClick(int index);
@@ -151,20 +148,20 @@ class HostBase : public Host {
   // A drawing on a cleared window has not yet run a frame: the screen keeps what it shows.
   bool PresentHeld() const { return Drawing() && pacing_.Holding(); }
 
-  WindowEvents* Events() const { return events_; }
+  // A game was attached.
+  bool Attached() const { return form_ != nullptr; }
   PresentPacing pacing_;
 
  private:
-  WindowEvents* events_ = nullptr;
-  std::optional<FormEvents> formEvents_;
-  const frmTessary* form_ = nullptr;  // the game, when attached as itself
+  frmTessary* form_ = nullptr;
   bool ending_ = false;
   bool framebufferFits_ = true;
   bool resizeCheckPending_ = false;
   ResizeFilter resizeFilter_;
   // Hint and Clear wait for the first finished drawing; the game checks its style on loading.
-  std::array<bool, 5> actionEnabled_{true, false, false, true, true};
-  std::array<bool, 2> styleChecked_{false, false};
+  std::array<bool, std::size(kActionItemCaptions)> actionEnabled_{true, false, false, true, true};
+  // One item for each of the game's shapes; the game's own list until one is attached.
+  std::vector<bool> styleChecked_ = std::vector<bool>(DefaultShapes().entries.size(), false);
 };
 
 }  // namespace tessary

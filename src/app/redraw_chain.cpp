@@ -1,4 +1,4 @@
-// The redraw chain: the scene routines of both styles, the layout step, the yield between
+// The redraw chain: the scene routine of the style checked, the layout step, the yield between
 // steps, the finish.
 #include <algorithm>
 #include <cmath>
@@ -58,9 +58,9 @@ void frmTessary::ResetTrail() {
 }
 
 // The player on the first cell, below the entrance, marked as visited.
-void frmTessary::ResetPlayer(const CellShape& shape) {
-  const MazeShape& maze = shape.maze();
-  const MazePoint centre = shape.startCentre(mTables);
+void frmTessary::ResetPlayer(const ShapeEntry& shape) {
+  const MazeShape& maze = *shape.maze;
+  const MazePoint centre = shape.cell->startCentre(mTables);
   mPlayerCol = maze.firstCol;
   mPlayerRow = maze.firstRow;
   mPlayerX = centre.x;
@@ -68,8 +68,8 @@ void frmTessary::ResetPlayer(const CellShape& shape) {
   if (mTrail.Contains(mPlayerRow, mPlayerCol)) mTrail(mPlayerRow, mPlayerCol) = kTrailVisited;
 }
 
-// Phase 0 of both scenes: a new maze when one is due, the projection when a redraw is due.
-bool frmTessary::LayoutStep(const CellShape& shape) {
+// Phase 0 of every scene: a new maze when one is due, the projection when a redraw is due.
+bool frmTessary::LayoutStep(const ShapeEntry& shape) {
   // Nothing to draw: no maze yet (the window has been too small since it opened), or the window
   // is too small now. The chain ends here and leaves the window and its prompt as they are.
   if (WindowTooSmall() || (!mNewLayout && mGrid.Empty())) {
@@ -102,7 +102,7 @@ bool frmTessary::LayoutStep(const CellShape& shape) {
     host_.ClearWindow();
     const double tpp = host_.TwipsPerPixel();
     const Projection view =
-        SceneProjection(shape.extent(mCols, mRows, mTables.mSqrt3), mTilt,
+        SceneProjection(shape.cell->extent(mCols, mRows, mTables.mSqrt3), mTilt,
                         host_.InnerWidthPixels() - host_.TiltWidthTwips() / tpp,
                         host_.InnerHeightPixels() - host_.PromptHeightTwips() / tpp);
     mMazeWidth = view.mazeWidth;
@@ -122,16 +122,16 @@ bool frmTessary::LayoutStep(const CellShape& shape) {
   return YieldAndContinue(false);
 }
 
-bool frmTessary::MakeNewGame(const CellShape& shape) {
+bool frmTessary::MakeNewGame(const ShapeEntry& shape) {
   const double widthTw = host_.InnerWidthTwips() - host_.TiltWidthTwips();
   const double heightTw = host_.InnerHeightTwips() - host_.PromptHeightTwips();
-  const MazeLayout layout = shape.layout(widthTw, heightTw, mTables.mSqrt3);
+  const MazeLayout layout = shape.maze->layout(widthTw, heightTw, mTables.mSqrt3);
   try {
     ByteGrid grid(layout.lastRow, layout.lastCol);
     ByteGrid trail(layout.lastRow, layout.lastCol);
     StepStack stack(static_cast<std::size_t>(layout.cellCount) + 1, StepEntry{});
-    shape.generate(mSeedText, grid, layout.lastCol, layout.lastRow, stack, layout.cellCount,
-                   layout.cols, layout.rows, searchLimit_, mTables, clock_);
+    shape.maze->generate(mSeedText, grid, layout.lastCol, layout.lastRow, stack, layout.cellCount,
+                         layout.cols, layout.rows, searchLimit_, mTables, clock_);
     // A page's search waits for its workers, and the window may have closed meanwhile: the
     // game's arrays stay erased.
     if (mPhase == kPhaseClosing) return true;
@@ -169,8 +169,8 @@ bool frmTessary::NewGameFailed() {
   mArrived = mWalkArrived;
   mHintShown = mWalkHintShown;
   if (mGridShape != &StyleShape()) {
-    for (const int item : {kStyleHex, kStyleSquare})
-      host_.SetStyleItemChecked(item, &ShapeOfStyleItem(item) == mGridShape);
+    for (int item = 0; item < shapes_.Count(); ++item)
+      host_.SetStyleItemChecked(item, shapes_.At(item) == mGridShape);
   }
   host_.ShowMessage(kNoMemoryForNewGame);
   // The message box handled events, as a yield does: the chain goes on from the phase they
@@ -178,18 +178,15 @@ bool frmTessary::NewGameFailed() {
   return mPhase < kPhaseIdle;
 }
 
-bool frmTessary::RunSquareScene() { return RunStyleScene(SquareShape()); }
-bool frmTessary::RunHexScene() { return RunStyleScene(HexShape()); }
-
 // A phase the shape's scene does not draw in only yields and ends the chain.
-bool frmTessary::RunStyleScene(const CellShape& shape) {
+bool frmTessary::RunStyleScene(const ShapeEntry& shape) {
   mDrawingShape = &shape;
   if (mPhase == kPhaseLayout) return LayoutStep(shape);
-  if (!shape.drawsInPhase(mPhase)) {
+  if (!shape.cell->drawsInPhase(mPhase)) {
     host_.DoEvents();
     return false;
   }
-  return SceneStep(shape);
+  return SceneStep(*shape.cell);
 }
 
 bool frmTessary::SceneStep(const CellShape& shape) {
@@ -205,7 +202,7 @@ bool frmTessary::YieldAndContinue(bool rowStep) {
   if (mPhase < kPhaseIdle) return true;
   // Only a row step that drew the last row finishes. A chain that the resize handler stopped
   // during the yield (it clears mRunning) ends as that handler left the window.
-  if (mPhase == kPhaseIdle && rowStep && mRunning) FinishRun(*mDrawingShape);
+  if (mPhase == kPhaseIdle && rowStep && mRunning) FinishRun(*mDrawingShape->cell);
   return false;
 }
 

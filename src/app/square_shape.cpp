@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/cell_shape.h"
-#include "app/frm_tessary.h"
 #include "app/key_codes.h"
 #include "render/marks.h"
 
@@ -19,32 +18,30 @@ int SquareSwipeKey(const Projection& /*view*/, double /*fromX*/, double /*fromY*
 
 }  // namespace
 
-// A friend of the game, for its scene routine.
+std::uint8_t RunSquareScene(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
+                            const Surface& surface, const Projection& view,
+                            const StartupTables& /*tables*/) {
+  return SquareSceneStep(phase, cursor, grid, surface, view);
+}
+
 const CellShape& SquareShape() {
   static constexpr CellShape kShape = {
-      &frmTessary::RunSquareScene,
-      SquareMazeShape,
-      [](std::uint8_t phase) { return phase == 1 || phase == kPhaseRows; },
-      [](double widthTw, double heightTw, double /*sqrt3*/) {
-        return SquareLayout(widthTw, heightTw);
-      },
-      GenerateSquareMaze,
-      [](int cols, int rows, double /*sqrt3*/) { return SquareMazeExtent(cols, rows); },
-      [](std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
-         const Projection& view, const StartupTables& /*tables*/) {
-        return SquareSceneStep(phase, cursor, grid, surface, view);
-      },
-      DrawSquareTrail,
-      DrawSquareHint,
-      [](const StartupTables& /*tables*/) {
-        return MazePoint{1.25 / 2, 1.25 / 2};
-      },
-      {{0, 2, 3, 1, kNoDirection, kNoDirection, kNoDirection, kNoDirection}},
-      [](int dc, int dr, double /*sqrt3*/) {
-        return CentreStep{static_cast<double>(dc), static_cast<double>(dr)};
-      },
-      SquareSwipeKey,
-      "使用方向键走动！",
+      .drawsInPhase = [](std::uint8_t phase) { return phase == 1 || phase == kPhaseRows; },
+      .extent = [](int cols, int rows, double /*sqrt3*/) { return SquareMazeExtent(cols, rows); },
+      .sceneStep = RunSquareScene,
+      .drawTrail = DrawSquareTrail,
+      .drawHint = DrawSquareHint,
+      .startCentre =
+          [](const StartupTables& /*tables*/) {
+            return MazePoint{1.25 / 2, 1.25 / 2};
+          },
+      .keyDirection = {{0, 2, 3, 1, kNoDirection, kNoDirection, kNoDirection, kNoDirection}},
+      .centreStep =
+          [](int dc, int dr, double /*sqrt3*/) {
+            return CentreStep{static_cast<double>(dc), static_cast<double>(dr)};
+          },
+      .swipeKey = SquareSwipeKey,
+      .prompt = "使用方向键走动！",
   };
   return kShape;
 }

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "app/cell_shape.h"
-#include "app/frm_tessary.h"
 
 namespace tessary {
 void SwipeScreenPoint(const Projection& view, double x, double y, double& sx, double& sy) {
@@ -22,11 +21,6 @@ int SwipeWalkingKey(const CellShape& shape, const Projection& view, double fromX
   const double length = std::hypot(dx, dy);
   if (!(length * twipsPerPixel >= kSwipeDeadZoneTwips)) return 0;
   return shape.swipeKey(view, fromX, fromY, dx, dy, length);
-}
-
-int SwipeWalkingKey(const frmTessary& game, double dx, double dy, double twipsPerPixel) {
-  return SwipeWalkingKey(game.GridShape(), game.CurrentProjection(), game.mPlayerX, game.mPlayerY,
-                         dx, dy, twipsPerPixel);
 }
 
 }  // namespace tessary

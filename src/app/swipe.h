@@ -6,7 +6,6 @@
 
 namespace tessary {
 
-class frmTessary;
 struct CellShape;
 
 // A swipe shorter than this (in twips, 0.2 inch: a finger's wobble) walks nowhere.
@@ -29,8 +28,5 @@ int SwipeWalkingKey(const CellShape& shape, const Projection& view, double fromX
 // Where a point on the wall tops, where the marks lie, appears: the projection of the drawing
 // without its rounding to pixels, with y down the screen.
 void SwipeScreenPoint(const Projection& view, double x, double y, double& sx, double& sy);
-
-// The same for the game's maze on hand, its view and the player's mark.
-int SwipeWalkingKey(const frmTessary& game, double dx, double dy, double twipsPerPixel);
 
 }  // namespace tessary

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "app/frm_tessary.h"
+#include "app/swipe.h"
 
 namespace tessary {
 
@@ -28,7 +29,7 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
   if (host_.IsMinimized() || WindowTooSmall()) return;
 
   // The maze on hand decides the keys, whatever style is checked.
-  const CellShape& shape = *mGridShape;
+  const CellShape& shape = *mGridShape->cell;
   const int direction = KeyDirection(shape, keyCode);
   if (direction == kNotOurKey) return;
   keyCode = 0;
@@ -38,7 +39,7 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
   }
 
   // The wall towards the neighbour: the base step of the direction, in order 0.
-  const MazeShape& maze = shape.maze();
+  const MazeShape& maze = *mGridShape->maze;
   const int dc = maze.stepCol(mTables)[direction * maze.orders];
   const int dr = maze.stepRow(mTables)[direction * maze.orders];
   // The wall position between the cell and its neighbour: never the left, right or top border.
@@ -87,6 +88,11 @@ void frmTessary::Form_KeyDown(int& keyCode, int /*shift*/) {
   mPlayerRow = r2;
   mPlayerX = x2;
   mPlayerY = y2;
+}
+
+int frmTessary::SwipeKey(double dx, double dy, double twipsPerPixel) const {
+  return SwipeWalkingKey(*mGridShape->cell, CurrentProjection(), mPlayerX, mPlayerY, dx, dy,
+                         twipsPerPixel);
 }
 
 }  // namespace tessary

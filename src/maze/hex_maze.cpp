@@ -83,19 +83,24 @@ void ScoreHexMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contac
 
 const MazeShape& HexMazeShape() {
   static constexpr MazeShape kShape = {
-      CheckedHexGrid,
-      CheckHexGrid,
-      CarveHexMaze,
-      ScoreHexMaze,
-      4,
-      kHexDirections,
-      kHexOrders,
-      [](const StartupTables& t) -> const std::int16_t* { return &t.mHexStepCol[0][0]; },
-      [](const StartupTables& t) -> const std::int16_t* { return &t.mHexStepRow[0][0]; },
-      2,
-      3,
-      FillHexLattice,
-      &CandidateCarver::kHexRoutines,
+      .layout = HexLayout,
+      .generate = GenerateHexMaze,
+      .grid = HexGrid,
+      .minCols = 3,
+      .oddCols = true,
+      .checkedGrid = CheckedHexGrid,
+      .checkGrid = CheckHexGrid,
+      .carve = CarveHexMaze,
+      .score = ScoreHexMaze,
+      .contactBoundPerCell = 4,
+      .directions = kHexDirections,
+      .orders = kHexOrders,
+      .stepCol = [](const StartupTables& t) -> const std::int16_t* { return &t.mHexStepCol[0][0]; },
+      .stepRow = [](const StartupTables& t) -> const std::int16_t* { return &t.mHexStepRow[0][0]; },
+      .firstRow = 2,
+      .firstCol = 3,
+      .fillUncarved = FillHexLattice,
+      .carving = &CandidateCarver::kHexRoutines,
   };
   return kShape;
 }

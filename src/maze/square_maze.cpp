@@ -61,23 +61,34 @@ void ScoreSquareMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& con
 
 const MazeShape& SquareMazeShape() {
   static constexpr MazeShape kShape = {
-      CheckedSquareGrid,
-      CheckSquareGrid,
-      CarveSquareMaze,
-      ScoreSquareMaze,
-      2,
-      kSquareDirections,
-      kSquareOrders,
-      [](const StartupTables& t) -> const std::int16_t* { return &t.mSquareStepCol[0][0]; },
-      [](const StartupTables& t) -> const std::int16_t* { return &t.mSquareStepRow[0][0]; },
-      1,
-      1,
-      [](std::uint8_t* origin, std::ptrdiff_t stride, int lastCol, int lastRow) {
-        for (int row = 0; row <= lastRow; ++row) {
-          std::memset(origin + row * stride, 0, static_cast<std::size_t>(lastCol) + 1);
-        }
+      .layout = [](double widthTw, double heightTw,
+                   double /*sqrt3*/) { return SquareLayout(widthTw, heightTw); },
+      .generate = GenerateSquareMaze,
+      .grid = SquareGrid,
+      .minCols = 2,
+      .oddCols = false,
+      .checkedGrid = CheckedSquareGrid,
+      .checkGrid = CheckSquareGrid,
+      .carve = CarveSquareMaze,
+      .score = ScoreSquareMaze,
+      .contactBoundPerCell = 2,
+      .directions = kSquareDirections,
+      .orders = kSquareOrders,
+      .stepCol = [](const StartupTables& t) -> const std::int16_t* {
+        return &t.mSquareStepCol[0][0];
       },
-      &CandidateCarver::kSquareRoutines,
+      .stepRow = [](const StartupTables& t) -> const std::int16_t* {
+        return &t.mSquareStepRow[0][0];
+      },
+      .firstRow = 1,
+      .firstCol = 1,
+      .fillUncarved =
+          [](std::uint8_t* origin, std::ptrdiff_t stride, int lastCol, int lastRow) {
+            for (int row = 0; row <= lastRow; ++row) {
+              std::memset(origin + row * stride, 0, static_cast<std::size_t>(lastCol) + 1);
+            }
+          },
+      .carving = &CandidateCarver::kSquareRoutines,
   };
   return kShape;
 }

@@ -58,9 +58,7 @@ MainWindow::MainWindow(Clock* clock, SearchLimit searchLimit)
   // The inner size the game starts with; the menu bar lies outside it.
   const QSize inner(ToLogical(kInitialWidthTwips), ToLogical(kInitialHeightTwips));
   resize(inner.width(), inner.height() + menuBar()->sizeHint().height());
-  if (const QScreen* s = screen(); s != nullptr && s->refreshRate() >= 20) {
-    pacing_.SetFrameMs(1000.0 / s->refreshRate());
-  }
+  if (const QScreen* s = screen(); s != nullptr) pacing_.SetDisplayRefresh(s->refreshRate());
 }
 
 MainWindow::~MainWindow() {
@@ -99,7 +97,7 @@ void MainWindow::createControls() {
   vsrTilt_->setFocusPolicy(Qt::StrongFocus);
   vsrTilt_->setGeometry(innerW - thickness, 0, thickness, innerH - thickness);
   vsrTilt_->installEventFilter(this);
-  connect(vsrTilt_, &QScrollBar::valueChanged, this, &MainWindow::TiltChanged);
+  connect(vsrTilt_, &QScrollBar::valueChanged, this, [this] { TiltChanged(); });
   connect(vsrTilt_, &QScrollBar::sliderMoved, this, &MainWindow::TiltMoved);
 
   setTabOrder(vsrTilt_, txtPrompt_);
@@ -120,15 +118,16 @@ void MainWindow::createActions() {
   // nothing, and a click only reaches mnuStyleItem_Click.
   styleGroup_ = new QActionGroup(this);
   styleGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
-  for (int i = 0; i < static_cast<int>(mnuStyleItem_.size()); ++i) {
-    auto* action = new QAction(QString::fromUtf8(kStyleItemCaptions[i]), styleGroup_);
+  const ShapeList& shapes = game_->Shapes();
+  for (int i = 0; i < shapes.Count(); ++i) {
+    auto* action = new QAction(QString::fromUtf8(shapes.At(i)->caption), styleGroup_);
     action->setCheckable(true);
     connect(action, &QAction::triggered, this, [this, i] { StyleTriggered(i); });
-    mnuStyleItem_[static_cast<std::size_t>(i)] = action;
+    mnuStyleItem_.push_back(action);
   }
 
   mnuAbout_ = new QAction(QString::fromUtf8(kAboutItemCaption), this);
-  connect(mnuAbout_, &QAction::triggered, this, [this] { ToGame(&WindowEvents::mnuAbout_Click); });
+  connect(mnuAbout_, &QAction::triggered, this, [this] { ToGame(&frmTessary::mnuAbout_Click); });
 }
 
 void MainWindow::createMenus() {
@@ -213,14 +212,6 @@ void MainWindow::ClearWindow() {
   dc_.Clear();
   WindowCleared();
   Present();
-}
-
-void MainWindow::Refresh() {
-  if (Ending()) return;
-  // A drawing that begins with a new maze begins with a seed search: the window is on the
-  // screen first, the controls where the resize put them.
-  if (game_->mNewLayout || game_->mGrid.Empty()) PaintWindowNow();
-  ToGame(&WindowEvents::Form_Paint);
 }
 
 void MainWindow::DoEvents() {
@@ -315,16 +306,15 @@ void MainWindow::SetTiltGeometry(int leftTw, int topTw, int heightTw) {
                         std::max(0, ToLogical(heightTw)));
 }
 
-void MainWindow::TiltChanged() {
-  // The drawing this may start runs its own event handling; it must not run inside the scroll
-  // bar's mouse or key handler, which would then start its auto-repeat after the release.
+bool MainWindow::QueueTiltChange() {
   QMetaObject::invokeMethod(
-      this, [this] { ToGame(&WindowEvents::vsrTilt_Change); }, Qt::QueuedConnection);
+      this, [this] { TiltChangeArrived(); }, Qt::QueuedConnection);
+  return true;
 }
 
 void MainWindow::TiltMoved() {
   // It never draws: it only steers a drawing under way.
-  ToGame(&WindowEvents::vsrTilt_Scroll, false);
+  ToGame(&frmTessary::vsrTilt_Scroll, false);
 }
 
 // --- Menus ---
@@ -352,15 +342,14 @@ void MainWindow::Beep() {
   QApplication::beep();
 }
 
-void MainWindow::ShowAbout() {
+void MainWindow::ShowAboutBox() {
   std::unique_ptr<reg::Registry> registry = reg::MakeSystemRegistry();
   DialogServices services;
   AboutDialog dialog(*registry, services, this);
   dialog.exec();
 }
 
-void MainWindow::ShowMessage(const std::string& text) {
-  PaintWindowNow();  // what is on the window stays there behind the box
+void MainWindow::ShowMessageBox(const std::string& text) {
   DialogServices services(this);
   services.MsgBox(text, MsgBoxButtons::kOkOnly, kAppTitle);
 }

@@ -5,8 +5,10 @@
 #include <QSize>
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/frm_tessary.h"
 #include "app/front_end.h"
@@ -51,7 +53,6 @@ class MainWindow final : public QMainWindow, public HostBase {
   double DevicePixelRatio() const override { return ratio_; }
   void SetCaption(const std::string& caption) override;
   void ClearWindow() override;
-  void Refresh() override;
   void DoEvents() override;
   gdi::DeviceContext& Dc() override { return dc_; }
   std::string DecimalSeparator() const override;
@@ -66,8 +67,6 @@ class MainWindow final : public QMainWindow, public HostBase {
   void SetTiltGeometry(int leftTw, int topTw, int heightTw) override;
 
   void Beep() override;
-  void ShowAbout() override;
-  void ShowMessage(const std::string& text) override;
   void EndProgram(int exitCode) override;
 
   // --- For tests: the parts of the window and what passed through it. ---
@@ -114,6 +113,13 @@ class MainWindow final : public QMainWindow, public HostBase {
   void ShowActionItemEnabled(int index, bool enabled) override;
   void ShowStyleItemChecked(int index, bool checked) override;
   void HandlerReturned() override { Present(); }
+  // Before a seed search: the window on the screen, the controls where the resize put them.
+  void PaintBeforeSearch() override { PaintWindowNow(); }
+  // What is on the window stays there behind a box.
+  void PresentBeforeDialog() override { PaintWindowNow(); }
+  void ShowAboutBox() override;
+  void ShowMessageBox(const std::string& text) override;
+  bool QueueTiltChange() override;
   // Resizes and window-state changes reach Form_Resize once Qt has settled the size and state.
   bool PostResizeCheck() override;
   bool MeasureSettled(bool& minimized, SettledSize& size) override;
@@ -131,7 +137,6 @@ class MainWindow final : public QMainWindow, public HostBase {
   // close, then the window, as if its close box had been clicked with none open.
   void CloseWhileBlocked();
   void StyleTriggered(int index);
-  void TiltChanged();
   void TiltMoved();
   // Widget geometry is in logical pixels: twips to them, rounded.
   int ToLogical(int twips) const;
@@ -156,8 +161,8 @@ class MainWindow final : public QMainWindow, public HostBase {
   QMenu* mnuAction_ = nullptr;
   QMenu* mnuStyle_ = nullptr;
   QMenu* mnuHelp_ = nullptr;
-  std::array<QAction*, 5> mnuActionItem_{};
-  std::array<QAction*, 2> mnuStyleItem_{};
+  std::array<QAction*, std::size(kActionItemCaptions)> mnuActionItem_{};
+  std::vector<QAction*> mnuStyleItem_;  // one for each of the game's shapes
   QActionGroup* styleGroup_ = nullptr;
   QAction* mnuAbout_ = nullptr;
 

@@ -37,13 +37,10 @@ int Lookup(const std::array<KeyPair, N>& table, int qtKey) {
 }  // namespace
 
 int GameKeyCode(int qtKey, Qt::KeyboardModifiers modifiers) {
-  if (modifiers.testFlag(Qt::KeypadModifier)) {
-    if (qtKey >= Qt::Key_1 && qtKey <= Qt::Key_9) return kKeyPad1 + (qtKey - Qt::Key_1);
-    // With NumLock off the keypad sends navigation keys; they are still keypad 1 to 9.
-    return KeypadDigitOfNavigationKey(Lookup(kNavigationKeys, qtKey));
-  }
-  const int code = Lookup(kNavigationKeys, qtKey);
-  return code == kKeyClear ? 0 : code;
+  const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+  if (keypad && qtKey >= Qt::Key_1 && qtKey <= Qt::Key_9) return kKeyPad1 + (qtKey - Qt::Key_1);
+  // With NumLock off the keypad sends navigation keys; they are still keypad 1 to 9.
+  return NavigationKeyCode(Lookup(kNavigationKeys, qtKey), keypad);
 }
 
 int GameShiftState(Qt::KeyboardModifiers modifiers) {

@@ -24,6 +24,8 @@ EM_JS(void, web_place_control, (int which, double left, double top, double width
       { Module.page.placeControl(which, left, top, width, height); });
 EM_JS(void, web_set_action_enabled, (int index, int enabled),
       { Module.page.setActionEnabled(index, enabled != 0); });
+EM_JS(void, web_add_style_item, (const char* caption),
+      { Module.page.addStyleItem(UTF8ToString(caption)); });
 EM_JS(void, web_set_style_checked, (int index, int checked),
       { Module.page.setStyleChecked(index, checked != 0); });
 EM_JS(void, web_beep, (), { Module.page.beep(); });
@@ -153,6 +155,7 @@ void WebHost::ReadPixelRatio() {
 }
 
 void WebHost::Start() {
+  for (const ShapeEntry& shape : game_->Shapes().entries) web_add_style_item(shape.caption);
   game_->Form_Load();
   SetCaption(kAppTitle);
   ShowDrawn(true);  // the prompt and the menus as the game set them up
@@ -174,9 +177,8 @@ bool WebHost::KeyNow(int keyCode, int shift) {
 }
 
 bool WebHost::Unload() {
-  if (Ending()) return false;
-  ToGame(&WindowEvents::Form_Unload);
-  return game_->mPhase == kPhaseClosing;
+  // The game, having heard it, is closing.
+  return ToGame(&frmTessary::Form_Unload);
 }
 
 void WebHost::DeliverQueued() {
@@ -194,10 +196,10 @@ void WebHost::Dispatch(PageEvent kind, int a, int b) {
       CheckResize(a, b);
       break;
     case PageEvent::TiltChange:
-      DeliverTilt(&WindowEvents::vsrTilt_Change, a, tiltValue_);
+      DeliverTilt(&frmTessary::vsrTilt_Change, a, tiltValue_);
       break;
     case PageEvent::TiltScroll:
-      DeliverTilt(&WindowEvents::vsrTilt_Scroll, a, tiltValue_);
+      DeliverTilt(&frmTessary::vsrTilt_Scroll, a, tiltValue_);
       break;
     case PageEvent::ActionClick:
       DeliverActionClick(a);
@@ -206,7 +208,7 @@ void WebHost::Dispatch(PageEvent kind, int a, int b) {
       DeliverStyleClick(a);
       break;
     case PageEvent::About:
-      ToGame(&WindowEvents::mnuAbout_Click);
+      ToGame(&frmTessary::mnuAbout_Click);
       break;
     case PageEvent::Key: {
       // A key the game did not consume goes on to the focused control.
@@ -226,7 +228,7 @@ void WebHost::Dispatch(PageEvent kind, int a, int b) {
     case PageEvent::Swipe:
     case PageEvent::SwipeRepeat: {
       // A swipe is a walking key that is never passed on: the canvas has no control to move.
-      if (kind == PageEvent::Swipe) swipeKey_ = SwipeWalkingKey(*game_, a, b, TwipsPerPixel());
+      if (kind == PageEvent::Swipe) swipeKey_ = game_->SwipeKey(a, b, TwipsPerPixel());
       int code = swipeKey_;
       if (code != 0) DeliverKey(code, 0);
       break;
@@ -262,8 +264,6 @@ bool WebHost::IsMinimized() const { return web_is_hidden() != 0; }
 void WebHost::SetCaption(const std::string& caption) { web_set_caption(caption.c_str()); }
 
 void WebHost::ClearWindow() { dc_.Clear(); }
-
-void WebHost::Refresh() { ToGame(&WindowEvents::Form_Paint); }
 
 void WebHost::DoEvents() {
   if (Ending()) return;
@@ -399,11 +399,10 @@ void WebHost::ShowStyleItemChecked(int index, bool checked) {
 
 void WebHost::Beep() { web_beep(); }
 
-void WebHost::ShowAbout() {
+void WebHost::ShowAboutBox() {
   // Modal: the events that come while the box is open are delivered from here, as a desktop
   // dialog's own event loop would.
   if (about_) return;
-  ShowDrawn(true);
   auto registry = std::make_unique<reg::MemoryRegistry>();  // a page has no system tools
   PageServices services;
   about_ = std::make_unique<frmAbout>(*registry, services);
@@ -422,8 +421,7 @@ void WebHost::ShowAbout() {
   about_.reset();
 }
 
-void WebHost::ShowMessage(const std::string& text) {
-  ShowDrawn(true);
+void WebHost::ShowMessageBox(const std::string& text) {
   PageServices services;
   services.MsgBox(text, MsgBoxButtons::kOkOnly, kAppTitle);
 }

@@ -57,7 +57,6 @@ class WebHost final : public HostBase, public SearchElsewhere {
   bool IsMinimized() const override;
   void SetCaption(const std::string& caption) override;
   void ClearWindow() override;
-  void Refresh() override;
   void DoEvents() override;
   gdi::DeviceContext& Dc() override { return dc_; }
   std::string DecimalSeparator() const override { return decimalSeparator_; }
@@ -72,8 +71,6 @@ class WebHost final : public HostBase, public SearchElsewhere {
   void SetTiltGeometry(int leftTw, int topTw, int heightTw) override;
 
   void Beep() override;
-  void ShowAbout() override;
-  void ShowMessage(const std::string& text) override;
   void EndProgram(int exitCode) override;
 
   void SetDecimalSeparator(std::string separator) { decimalSeparator_ = std::move(separator); }
@@ -90,6 +87,9 @@ class WebHost final : public HostBase, public SearchElsewhere {
   void ShowActionItemEnabled(int index, bool enabled) override;
   void ShowStyleItemChecked(int index, bool checked) override;
   void ApplySize(SizeChange change, bool minimized, const SettledSize& size) override;
+  void PresentBeforeDialog() override { ShowDrawn(true); }
+  void ShowAboutBox() override;
+  void ShowMessageBox(const std::string& text) override;
   // Collects what was drawn since the last call; shows it, with the prompt's and the menus'
   // changes, now when `now`, or when a display frame has passed since it was last shown and
   // the events have run for kFirstShowAfterMs.

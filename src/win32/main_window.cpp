@@ -42,10 +42,9 @@ TwipsScale ScaleOf(UINT dpi) {
 int GameKeyCode(WPARAM virtualKey, LPARAM flags) {
   const int key = static_cast<int>(virtualKey);
   if (key >= VK_NUMPAD1 && key <= VK_NUMPAD9) return key;
+  // The keypad's keys come without the extended-key flag.
   const bool extended = ((flags >> 24) & 1) != 0;
-  const bool navigation = key >= kKeyPageUp && key <= kKeyDown;
-  if (!extended && (navigation || key == kKeyClear)) return KeypadDigitOfNavigationKey(key);
-  return navigation ? key : 0;
+  return NavigationKeyCode(key, !extended);
 }
 
 // The shift state as the game's handler takes it: 1 Shift, 2 Ctrl, 4 Alt.
@@ -110,8 +109,7 @@ bool MainWindow::Start(int showCommand) {
 
   // The display's refresh rate, where it tells one (0 and 1 stand for its default).
   if (HDC screen = ::GetDC(window_)) {
-    const int hertz = ::GetDeviceCaps(screen, VREFRESH);
-    if (hertz > 1) pacing_.SetFrameMs(1000.0 / hertz);
+    pacing_.SetDisplayRefresh(::GetDeviceCaps(screen, VREFRESH));
     ::ReleaseDC(window_, screen);
   }
 
@@ -150,8 +148,9 @@ void MainWindow::CreateMenus() {
 
   // The style items show check marks, which the game sets itself.
   mnuStyle_ = ::CreatePopupMenu();
-  for (int i = 0; i < static_cast<int>(std::size(kStyleItemCaptions)); ++i) {
-    ::AppendMenuW(mnuStyle_, MF_STRING, kStyleBase + i, Widen(kStyleItemCaptions[i]).c_str());
+  const ShapeList& shapes = game_->Shapes();
+  for (int i = 0; i < shapes.Count(); ++i) {
+    ::AppendMenuW(mnuStyle_, MF_STRING, kStyleBase + i, Widen(shapes.At(i)->caption).c_str());
   }
 
   mnuHelp_ = ::CreatePopupMenu();
@@ -307,7 +306,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (reinterpret_cast<HWND>(lParam) == vsrTilt_) Scroll(wParam);
       return 0;
     case kTiltChangeMessage:
-      ToGame(&WindowEvents::vsrTilt_Change);
+      TiltChangeArrived();
       return 0;
     case WM_COMMAND:
       if (lParam == 0 && HIWORD(wParam) == 0) Command(LOWORD(wParam));
@@ -388,8 +387,6 @@ void MainWindow::ClearWindow() {
   WindowCleared();
   if (!PresentHeld()) ShowDrawn(false);
 }
-
-void MainWindow::Refresh() { ToGame(&WindowEvents::Form_Paint); }
 
 void MainWindow::ShowDrawn(bool now) {
   if (Ending()) return;
@@ -528,7 +525,7 @@ void MainWindow::Scroll(WPARAM wParam) {
     case SB_THUMBTRACK:
       tracking_ = true;
       trackValue_ = info.nTrackPos;
-      ToGame(&WindowEvents::vsrTilt_Scroll, false);  // it only steers a drawing under way
+      ToGame(&frmTessary::vsrTilt_Scroll, false);  // it only steers a drawing under way
       return;
     case SB_THUMBPOSITION:
       tracking_ = false;
@@ -541,9 +538,11 @@ void MainWindow::Scroll(WPARAM wParam) {
   value = std::clamp(value, kTiltMin, kTiltMax);
   if (value == info.nPos) return;
   ::SetScrollPos(vsrTilt_, SB_CTL, value, TRUE);
-  // The drawing this may start runs its own event handling; it must not run inside the
-  // scroll bar's mouse or key handling.
-  ::PostMessageW(window_, kTiltChangeMessage, 0, 0);
+  TiltChanged();
+}
+
+bool MainWindow::QueueTiltChange() {
+  return ::PostMessageW(window_, kTiltChangeMessage, 0, 0) != 0;
 }
 
 // --- Menus ---
@@ -551,11 +550,10 @@ void MainWindow::Scroll(WPARAM wParam) {
 void MainWindow::Command(int id) {
   if (id >= kActionBase && id < kActionBase + static_cast<int>(std::size(kActionItemCaptions))) {
     DeliverActionClick(id - kActionBase);
-  } else if (id >= kStyleBase &&
-             id < kStyleBase + static_cast<int>(std::size(kStyleItemCaptions))) {
+  } else if (id >= kStyleBase && id < kStyleBase + game_->Shapes().Count()) {
     DeliverStyleClick(id - kStyleBase);
   } else if (id == kAboutId) {
-    ToGame(&WindowEvents::mnuAbout_Click);
+    ToGame(&frmTessary::mnuAbout_Click);
   }
 }
 
@@ -573,14 +571,9 @@ void MainWindow::ShowStyleItemChecked(int index, bool checked) {
 
 void MainWindow::Beep() { ::MessageBeep(MB_OK); }
 
-void MainWindow::ShowAbout() {
-  // The dialog holds the game up: what is drawn so far is shown first.
-  ShowDrawn(true);
-  ShowAboutDialog(instance_, window_);
-}
+void MainWindow::ShowAboutBox() { ShowAboutDialog(instance_, window_); }
 
-void MainWindow::ShowMessage(const std::string& text) {
-  ShowDrawn(true);
+void MainWindow::ShowMessageBox(const std::string& text) {
   DialogServices services;
   services.SetOwner(window_);
   services.MsgBox(text, MsgBoxButtons::kOkOnly, kAppTitle);

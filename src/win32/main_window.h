@@ -43,7 +43,6 @@ class MainWindow final : public HostBase {
   bool IsMinimized() const override;
   void SetCaption(const std::string& caption) override;
   void ClearWindow() override;
-  void Refresh() override;
   void DoEvents() override;
   gdi::DeviceContext& Dc() override { return dc_; }
   std::string DecimalSeparator() const override;
@@ -58,8 +57,6 @@ class MainWindow final : public HostBase {
   void SetTiltGeometry(int leftTw, int topTw, int heightTw) override;
 
   void Beep() override;
-  void ShowAbout() override;
-  void ShowMessage(const std::string& text) override;
   void EndProgram(int exitCode) override;
 
  private:
@@ -85,6 +82,11 @@ class MainWindow final : public HostBase {
   // Resizes and window-state changes reach Form_Resize once the window has settled its new
   // size and state.
   bool PostResizeCheck() override;
+  bool QueueTiltChange() override;
+  // A modal box holds the game up: what is drawn so far is shown first.
+  void PresentBeforeDialog() override { ShowDrawn(true); }
+  void ShowAboutBox() override;
+  void ShowMessageBox(const std::string& text) override;
   bool MeasureSettled(bool& minimized, SettledSize& size) override;
   void ApplySize(SizeChange change, bool minimized, const SettledSize& size) override;
   // Shows what the game has drawn since the last time: at once, or at the next paint.

@@ -1,10 +1,12 @@
-// The two cell shapes' facts agree with each other: each base direction has one walking key
+// Every cell shape's facts agree with each other: each base direction has one walking key
 // (and its keypad twin), keys on opposite sides step opposite ways, and a new game's first cell
 // lies just inside the entrance on the route, with the last cell and the exit mirroring them.
 #include "app/cell_shape.h"
+#include "app/shapes.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "app/key_codes.h"
@@ -13,9 +15,10 @@
 namespace tessary::testing {
 namespace {
 
-class CellShapes : public ::testing::TestWithParam<bool> {
+class CellShapes : public ::testing::TestWithParam<int> {
  protected:
-  const CellShape& shape() const { return GetParam() ? HexShape() : SquareShape(); }
+  const ShapeEntry& entry() const { return *DefaultShapes().At(GetParam()); }
+  const CellShape& shape() const { return *entry().cell; }
   static StartupTables& Tables() {
     static StartupTables t;
     static const bool built = (BuildStartupTables(t), true);
@@ -32,7 +35,7 @@ constexpr int kPadKeys[] = {kKeyPad1 + 3, kKeyPad1 + 5, kKeyPad1 + 7, kKeyPad1 +
                             kKeyPad1 + 6, kKeyPad1,     kKeyPad1 + 8, kKeyPad1 + 2};
 
 TEST_P(CellShapes, EveryBaseDirectionHasOneKeyAndOppositeKeysStepOppositeWays) {
-  const MazeShape& maze = shape().maze();
+  const MazeShape& maze = *entry().maze;
   std::vector<int> keysOf(static_cast<std::size_t>(maze.directions), 0);
   for (int i = 0; i < kWalkingKeyCount; ++i) {
     const int d = KeyDirection(shape(), kKeys[i]);
@@ -60,7 +63,7 @@ TEST_P(CellShapes, EveryBaseDirectionHasOneKeyAndOppositeKeysStepOppositeWays) {
 }
 
 TEST_P(CellShapes, TheRouteRunsFromTheEntranceThroughTheFirstAndLastCellsToTheExit) {
-  const MazeShape& maze = shape().maze();
+  const MazeShape& maze = *entry().maze;
   for (const int size : {3, 7}) {
     const MazeLayout l = maze.checkedGrid(size, size - 1);
     ByteGrid grid(l.lastRow, l.lastCol);
@@ -77,9 +80,9 @@ TEST_P(CellShapes, TheRouteRunsFromTheEntranceThroughTheFirstAndLastCellsToTheEx
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothShapes, CellShapes, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& param) {
-                           return param.param ? "Hex" : "Square";
+INSTANTIATE_TEST_SUITE_P(EveryShape, CellShapes, ::testing::Range(0, DefaultShapes().Count()),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                           return std::string(DefaultShapes().At(param.param)->toolName);
                          });
 
 }  // namespace

@@ -17,7 +17,11 @@ namespace tessary {
 
 class MinimalHost final : public HostBase {
  public:
-  MinimalHost() : game_(*this, clock_, SearchLimit::Candidates(1)) { Attach(game_); }
+  // The Style menu has an item for each of `shapes`, which must outlive the window.
+  explicit MinimalHost(const ShapeList& shapes = DefaultShapes())
+      : game_(*this, clock_, SearchLimit::Candidates(1), shapes) {
+    Attach(game_);
+  }
 
   // Program start: the game loads, the window is shown at its size, and the loop runs.
   void Start(int widthPx, int heightPx) {
@@ -91,7 +95,6 @@ class MinimalHost final : public HostBase {
     WindowCleared();
     if (PresentDue()) Present();
   }
-  void Refresh() override { ToGame(&WindowEvents::Form_Paint); }
   void DoEvents() override {
     if (PresentDue()) Present();
     Run();
@@ -107,8 +110,8 @@ class MinimalHost final : public HostBase {
   void SetTiltGeometry(int, int, int) override {}
   // --- Host: the services ---
   void Beep() override {}
-  void ShowAbout() override {}
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void ShowAboutBox() override {}
+  void ShowMessageBox(const std::string& text) override { messages.push_back(text); }
   void EndProgram(int code) override {
     BeginEnding();
     exitCode = code;

@@ -105,18 +105,17 @@ TEST_P(HexSwipes, SectorsAreCentredOnTheDrawnNeighboursAndWalkTheWayOut) {
       const Vec next = drawn[static_cast<std::size_t>((i + 1) % n)];
       const Vec previous = drawn[static_cast<std::size_t>((i + n - 1) % n)];
       const int own = kHexKeys[i].key;
-      EXPECT_EQ(SwipeWalkingKey(f, v.x, v.y, tw), own) << "along the neighbour";
+      EXPECT_EQ(f.SwipeKey(v.x, v.y, tw), own) << "along the neighbour";
       // Up to near the bisector with either side's neighbour it stays; past it, it is theirs.
-      EXPECT_EQ(SwipeWalkingKey(f, Between(v, next, 0.4).x, Between(v, next, 0.4).y, tw), own);
-      EXPECT_EQ(SwipeWalkingKey(f, Between(v, previous, 0.4).x, Between(v, previous, 0.4).y, tw),
-                own);
-      EXPECT_EQ(SwipeWalkingKey(f, Between(v, next, 0.6).x, Between(v, next, 0.6).y, tw),
+      EXPECT_EQ(f.SwipeKey(Between(v, next, 0.4).x, Between(v, next, 0.4).y, tw), own);
+      EXPECT_EQ(f.SwipeKey(Between(v, previous, 0.4).x, Between(v, previous, 0.4).y, tw), own);
+      EXPECT_EQ(f.SwipeKey(Between(v, next, 0.6).x, Between(v, next, 0.6).y, tw),
                 kHexKeys[(i + 1) % n].key);
       if (own == key) along = i;
     }
     ASSERT_GE(along, 0);
     const Vec swipe = drawn[static_cast<std::size_t>(along)];
-    int code = SwipeWalkingKey(f, swipe.x, swipe.y, tw);
+    int code = f.SwipeKey(swipe.x, swipe.y, tw);
     ASSERT_EQ(code, key);
     f.Form_KeyDown(code, 0);
     ASSERT_EQ(code, 0);

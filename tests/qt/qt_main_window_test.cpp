@@ -308,7 +308,7 @@ class MainWindowTest : public QObject {
     QVERIFY(WaitIdle());
     QVERIFY(window_->StyleItem(0)->isChecked());
     QVERIFY(!window_->StyleItem(1)->isChecked());
-    QVERIFY(Game().HexStyle());
+    QVERIFY(&Game().StyleShape() == Game().Shapes().At(tessary::kStyleHex));
     QVERIFY(Game().mSeedText != seed);
     QVERIFY(!Game().mHintShown);
     QCOMPARE(window_->txtPrompt()->text(), kHexPrompt);

@@ -11,6 +11,7 @@
 // Ours first: <windows.h> defines several of our constant names as macros.
 #include "about/frm_about.h"
 #include "app/front_end.h"
+#include "app/shapes.h"
 #include "platform/registry.h"
 
 #include <windows.h>
@@ -61,7 +62,9 @@ std::vector<std::string> Texts() {
   std::vector<std::string> texts = {tessary::kGameMenuCaption, tessary::kStyleMenuCaption,
                                     tessary::kHelpMenuCaption, tessary::kAboutItemCaption};
   for (const char* caption : tessary::kActionItemCaptions) texts.emplace_back(caption);
-  for (const char* caption : tessary::kStyleItemCaptions) texts.emplace_back(caption);
+  for (const tessary::ShapeEntry& shape : tessary::DefaultShapes().entries) {
+    texts.emplace_back(shape.caption);
+  }
   reg::MemoryRegistry registry;
   class NoServices final : public tessary::DesktopServices {
     void MsgBox(const std::string&, tessary::MsgBoxButtons, const std::string&) override {}
