@@ -51,12 +51,7 @@ int DrawScalar(std::int32_t* state, std::uint16_t* out, int count) {
 }
 
 #if defined(__wasm_simd128__)
-using order_draws_tables::Combination;
-using order_draws_tables::Packing;
-
-constexpr Packing kPacking = order_draws_tables::MakePacking();
-constexpr Combination kSquare = order_draws_tables::MakeCombination(29);
-constexpr Combination kHex = order_draws_tables::MakeCombination(727);
+using namespace order_draws_tables;
 
 // As in the AVX2 loop: below 2^23 the float quotient is right or one too small.
 template <int M>

@@ -1,5 +1,5 @@
 // The order loops in AVX2, built for that instruction set alone; the caller runs them only
-// where the processor has it. Nothing here is inline or shared with the rest of the program,
+// where the processor has it. No code here is inline or shared with the rest of the program,
 // so no code built for AVX2 can stand in for code that others call.
 #include <immintrin.h>
 
@@ -11,12 +11,7 @@ namespace tessary {
 
 namespace {
 
-using order_draws_tables::Combination;
-using order_draws_tables::Packing;
-
-constexpr Packing kPacking = order_draws_tables::MakePacking();
-constexpr Combination kSquare = order_draws_tables::MakeCombination(29);
-constexpr Combination kHex = order_draws_tables::MakeCombination(727);
+using namespace order_draws_tables;
 
 // Values below 8 m^2 < 2^23 convert to floats exactly, and their quotient by m is off by less
 // than 1/m, so the truncated quotient is right or one too small: one correction.

@@ -56,4 +56,9 @@ consteval Packing MakePacking() {
   return p;
 }
 
+// The tables every vector loop reads: constant data, made at compile time.
+inline constexpr Packing kPacking = MakePacking();
+inline constexpr Combination kSquare = MakeCombination(29);
+inline constexpr Combination kHex = MakeCombination(727);
+
 }  // namespace tessary::order_draws_tables
