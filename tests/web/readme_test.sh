@@ -14,25 +14,9 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 rm -rf "$out"
 mkdir -p "$out/bin"
-python3 - "$root/README.md" "$out" <<'PY'
-import re, sys
-text = open(sys.argv[1], encoding="utf-8").read()
-section = re.search(r"^## Play in a browser\n(.*?)(?=^## |\Z)", text, re.S | re.M).group(1)
-blocks, current = [], []
-for line in section.split("\n"):
-    if line.startswith("    "):
-        current.append(line[4:])
-    elif current:
-        blocks.append(current)
-        current = []
-if current:
-    blocks.append(current)
-if len(blocks) != 1:
-    sys.exit(f"expected one block of commands in the README's browser section, found {len(blocks)}")
-open(f"{sys.argv[2]}/block.sh", "w").write("\n".join(blocks[0]) + "\n")
-PY
+python3 "$root/tests/readme_blocks.py" "$root/README.md" "Play in a browser" 1 "$out"
 echo "== the README's commands"
-cat "$out/block.sh"
+cat "$out/block1.sh"
 
 if [ "$(id -u)" -eq 0 ]; then
   printf '#!/bin/sh\necho "sudo: not found" >&2\nexit 127\n' > "$out/bin/sudo"
@@ -45,11 +29,11 @@ cat > "$out/run.sh" <<RUN
 set -euo pipefail
 if command -v ip >/dev/null; then ip link set lo up 2>/dev/null || true; fi
 cd "$root"
-bash -e "$out/block.sh" > "$out/block.log" 2>&1 &
+bash -e "$out/block1.sh" > "$out/block1.log" 2>&1 &
 server=\$!
 for _ in \$(seq 1 1200); do
   if curl -sf http://127.0.0.1:8000/ -o "$out/index.html" 2>/dev/null; then break; fi
-  kill -0 "\$server" 2>/dev/null || { tail -30 "$out/block.log"; echo "FAIL: the commands ended"; exit 1; }
+  kill -0 "\$server" 2>/dev/null || { tail -30 "$out/block1.log"; echo "FAIL: the commands ended"; exit 1; }
   sleep 0.5
 done
 status=0
@@ -63,7 +47,7 @@ exit \$status
 RUN
 run=(env -u NODE_PATH PATH="$out/bin:$PATH" APT_CONFIG="$out/apt.conf" bash "$out/run.sh")
 if [ "$(id -u)" -eq 0 ] && unshare -n true 2>/dev/null; then run=(unshare -n "${run[@]}"); fi
-"${run[@]}" || { tail -30 "$out/block.log"; fail "the README's browser commands"; }
+"${run[@]}" || { tail -30 "$out/block1.log"; fail "the README's browser commands"; }
 
 grep -q 'tessary.js' "$out/index.html" || fail "the page served is not the game's index.html"
 [ "$(head -c 4 "$out/tessary.wasm" | od -An -c | tr -d ' ')" = '\0asm' ] ||

@@ -17,24 +17,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 rm -rf "$out"
 mkdir -p "$out/src" "$out/home"
 # The README's blocks of commands (indented by four spaces) in its Windows section.
-python3 - "$root/README.md" "$out" <<'PY'
-import re, sys
-text = open(sys.argv[1], encoding="utf-8").read()
-section = re.search(r"^## Windows\n(.*?)(?=^## |\Z)", text, re.S | re.M).group(1)
-blocks, current = [], []
-for line in section.split("\n"):
-    if line.startswith("    "):
-        current.append(line[4:])
-    elif current:
-        blocks.append(current)
-        current = []
-if current:
-    blocks.append(current)
-if len(blocks) != 2:
-    sys.exit(f"expected two blocks of commands in the README's Windows section, found {len(blocks)}")
-for n, block in enumerate(blocks, 1):
-    open(f"{sys.argv[2]}/block{n}.sh", "w").write("\n".join(block) + "\n")
-PY
+python3 "$root/tests/readme_blocks.py" "$root/README.md" Windows 2 "$out"
 echo "== the README's commands"
 cat "$out/block1.sh" "$out/block2.sh"
 
