@@ -1,6 +1,7 @@
 // The game's program: one main window, the event loop, nothing on the command line.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -41,7 +42,8 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   if (!tessary::qt::StartPaintThreads()) {
     std::fprintf(stderr, "tessary: not enough memory to start the window's threads\n");
-    return 1;
+    std::fflush(stderr);
+    std::_Exit(1);
   }
   QApplication::setApplicationName(QString::fromUtf8(tessary::kAppTitle));
   QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")

@@ -28,8 +28,8 @@ void CountFailedStarts(QtMsgType type, const QMessageLogContext& context, const 
 // Qt's raster painting splits a fill of many rows into tasks on this pool and waits for them all.
 // A task handed to a thread that the pool cannot make (under a limit of address space) is lost,
 // and that wait never ends. So every thread the pool may have is made here, while the program is
-// small, and none retires: a pool whose threads all exist (those that failed here count as busy
-// for ever) queues a task for its next free thread and never makes another one.
+// small, and none retires: a pool whose threads all exist queues a task for its next free thread
+// and never makes another one.
 bool StartPaintThreads() {
   QThreadPool* pool = QThreadPool::globalInstance();
   pool->setExpiryTimeout(-1);
@@ -42,7 +42,7 @@ bool StartPaintThreads() {
   for (int i = 0; i < threads; ++i) pool->start([gate] { gate->acquire(); });
   qInstallMessageHandler(previousHandler);
   gate->release(threads);
-  return failedStarts.load() < threads;
+  return failedStarts.load() == 0;
 }
 
 }  // namespace tessary::qt
