@@ -1,6 +1,7 @@
 // The game's program: one main window, the event loop, nothing on the command line.
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -11,6 +12,7 @@
 #include "platform/stack_limit.h"
 #include "qt/app_icon.h"
 #include "qt/main_window.h"
+#include "qt/paint_threads.h"
 
 int main(int argc, char* argv[]) {
   // Qt's start-up and the drawing need more stack than a limit of 64 KiB leaves: said before
@@ -38,6 +40,11 @@ int main(int argc, char* argv[]) {
   }
 #endif
   QApplication app(argc, argv);
+  if (!tessary::qt::StartPaintThreads()) {
+    std::fprintf(stderr, "tessary: not enough memory to start the window's threads\n");
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
   QApplication::setApplicationName(QString::fromUtf8(tessary::kAppTitle));
   QApplication::setApplicationVersion(QStringLiteral("%1.%2.%3")
                                           .arg(tessary::kAppMajor)
