@@ -1,3 +1,4 @@
+// Qt's painting threads made at the start and kept, so that no fill waits for one never made.
 #include "qt/paint_threads.h"
 
 #include <QCoreApplication>
