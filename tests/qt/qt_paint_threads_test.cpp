@@ -42,7 +42,8 @@ class PaintThreadsTest : public QObject {
   void everyThreadExistsAndNoneRetires() {
     QThreadPool* pool = QThreadPool::globalInstance();
     QCOMPARE(pool->expiryTimeout(), -1);
-    QCOMPARE(ThreadsNamed("Thread (pooled)"), pool->maxThreadCount());
+    // Each thread names itself once it runs, a moment after it was made.
+    QTRY_COMPARE_WITH_TIMEOUT(ThreadsNamed("Thread (pooled)"), pool->maxThreadCount(), 10000);
   }
 
   // Tasks handed out faster than the threads wake: the pool queues them for its own threads.
