@@ -132,6 +132,20 @@ struct CandidateBest {
 // the candidates. The search merges its threads' bests by this rule.
 bool BetterCandidate(const CandidateBest& a, const CandidateBest& b);
 
+// The acceptance rule, candidate by candidate: a route of at least a third of the cells, then
+// fewer contacts than the best so far, or as many and a longer route. Every loop that examines
+// candidates keeps its best by this.
+inline void ConsiderCandidate(CandidateBest& best, long long index, int pathLength,
+                              int contactCount, int cellCount) {
+  if (3LL * pathLength >= cellCount &&
+      (contactCount < best.contacts ||
+       (contactCount == best.contacts && pathLength > best.length))) {
+    best.contacts = contactCount;
+    best.length = pathLength;
+    best.index = index;
+  }
+}
+
 // The digits of the search's first candidate for a seed text (mixed once), and of candidate
 // `index` after it: the first read as a number, plus index, modulo 10^8.
 SeedDigits FirstCandidateDigits(const std::string& seedText, const StartupTables& tables);

@@ -43,13 +43,7 @@ CandidateBest ExamineCandidateShare(const MazeShape& shape, CandidateCarver& car
         return best;
       }
       ++best.examined;
-      if (3LL * pathLength >= cellCount &&
-          (contactCount < best.contacts ||
-           (contactCount == best.contacts && pathLength > best.length))) {
-        best.contacts = contactCount;
-        best.length = pathLength;
-        best.index = i;
-      }
+      ConsiderCandidate(best, i, pathLength, contactCount, cellCount);
       AdvanceSeed(digits);
     }
   }

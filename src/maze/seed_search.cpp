@@ -58,20 +58,11 @@ namespace {
 // The work buffers of all the workers of one search stay within this.
 constexpr long long kWorkerBytes = 1LL << 30;
 
-// The best candidate of a run by the acceptance rule; index < 0 while none was accepted.
-using Best = CandidateBest;
-
-bool Beats(const Best& a, const Best& b) { return BetterCandidate(a, b); }
-
-SeedDigits DigitsAt(const SeedDigits& first, long long index) {
-  return CandidateDigits(first, index);
-}
-
 std::atomic<long long> examinedHere{0};
 
 // One thread's share of a search, on a cache line of its own.
 struct alignas(64) Share {
-  Best best;
+  CandidateBest best;
   long long examined = 0;
 };
 
@@ -106,7 +97,7 @@ struct Search {
   // candidate and digits hold them); on return they are those of candidate cursor.
   bool Examine(CandidateCarver& carver, long long from, long long to, Share& share,
                SeedDigits& digits, long long& cursor) const {
-    if (from != cursor) digits = DigitsAt(first, from);
+    if (from != cursor) digits = CandidateDigits(first, from);
     cursor = -1;
     const CandidateCarver::Abandon abandon{
         [](const void* search) { return static_cast<const Search*>(search)->PastDeadline(); },
@@ -120,12 +111,7 @@ struct Search {
         return false;
       }
       ++share.examined;
-      Best& best = share.best;
-      if (3LL * pathLength >= cellCount &&
-          (contactCount < best.contacts ||
-           (contactCount == best.contacts && pathLength > best.length))) {
-        best = {contactCount, pathLength, i, 0};
-      }
+      ConsiderCandidate(share.best, i, pathLength, contactCount, cellCount);
       AdvanceSeed(digits);
     }
     cursor = to;
@@ -206,7 +192,7 @@ SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteG
     if (const std::optional<CandidateBest> best = limit.elsewhere->Run(job)) {
       SearchResult result;
       result.candidates = best->examined;
-      result.digits = best->index < 0 ? digits : DigitsAt(digits, best->index);
+      result.digits = best->index < 0 ? digits : CandidateDigits(digits, best->index);
       shape.carve(grid, lastCol, lastRow, stack, cols, rows, result.digits, tables);
       shape.score(stack, grid, result.pathLength, result.contactCount, lastCol, lastRow, tables);
       return result;
@@ -258,14 +244,14 @@ SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteG
   }
 
   SearchResult result;
-  Best best;
+  CandidateBest best;
   for (const Share& share : search.shares) {
     result.candidates += share.examined;
-    if (Beats(share.best, best)) best = share.best;
+    if (BetterCandidate(share.best, best)) best = share.best;
   }
   examinedHere.fetch_add(result.candidates, std::memory_order_relaxed);
   // If no candidate was accepted the maze is the first candidate's.
-  result.digits = best.index < 0 ? digits : DigitsAt(digits, best.index);
+  result.digits = best.index < 0 ? digits : CandidateDigits(digits, best.index);
 
   shape.carve(grid, lastCol, lastRow, stack, cols, rows, result.digits, tables);
   shape.score(stack, grid, result.pathLength, result.contactCount, lastCol, lastRow, tables);
