@@ -109,6 +109,16 @@ class SeedSearchTest : public ::testing::Test {
   SearchResult Search(const Geometry& g, const std::string& text, SearchLimit limit, Clock& clock) {
     return SearchInto(g, text, limit, clock, grid_, stack_);
   }
+  // A search that `r` reports on, just made into grid_, chose what a one-thread search counted
+  // to its candidates chooses: the same digits and maze.
+  void ExpectSameAsCounted(const Geometry& g, const std::string& text, const SearchResult& r,
+                           const std::string& where) {
+    const ByteGrid searched = grid_;
+    UnreadClock unread;
+    const SearchResult same = Search(g, text, SearchLimit::Candidates(r.candidates, 1), unread);
+    EXPECT_EQ(r.digits, same.digits) << where;
+    EXPECT_EQ(searched, grid_) << where;
+  }
   // The same into a grid and a stack of the caller's, allocated here.
   SearchResult SearchInto(const Geometry& g, const std::string& text, SearchLimit limit,
                           Clock& clock, ByteGrid& grid, StepStack& stack) const {
@@ -481,11 +491,7 @@ TEST_F(SeedSearchTest, MidnightDuringAThreadedSearchChoosesAsOneThreadOverTheSam
     const SearchResult r = Search(g, "86399", SearchLimit::Budget(10.0, 16), clock);
     EXPECT_EQ(clock.reads, 1 + 1024);  // the start, then one after each of its candidates
     EXPECT_GE(r.candidates, 1024);
-    const ByteGrid threaded = grid_;
-    UnreadClock unread;
-    const SearchResult same = Search(g, "86399", SearchLimit::Candidates(r.candidates, 1), unread);
-    EXPECT_EQ(r.digits, same.digits) << r.candidates << " candidates";
-    EXPECT_EQ(threaded, grid_);
+    ExpectSameAsCounted(g, "86399", r, std::to_string(r.candidates) + " candidates");
   }
 }
 
@@ -517,12 +523,7 @@ TEST_F(SeedSearchTest, TheDeadlineStopsAThreadInsideTheCandidateItCarves) {
       const SearchResult r = Search(g, "43210.55", limit, clock);
       ASSERT_GE(r.candidates, 1);
       counts.push_back(r.candidates);
-      const ByteGrid timed = grid_;
-      UnreadClock unread;
-      const SearchResult same =
-          Search(g, "43210.55", SearchLimit::Candidates(r.candidates, 1), unread);
-      EXPECT_EQ(r.digits, same.digits) << "deadline at read " << passAt;
-      EXPECT_EQ(timed, grid_) << "deadline at read " << passAt;
+      ExpectSameAsCounted(g, "43210.55", r, "deadline at read " + std::to_string(passAt));
     }
     // Several looks fall inside one candidate: a later deadline does not always finish more.
     EXPECT_TRUE(std::is_sorted(counts.begin(), counts.end()));
@@ -547,12 +548,7 @@ TEST_F(SeedSearchTest, OnASmallGridTheCallerLooksAtTheDeadlineEveryChunkOfCandid
       const SearchResult r = Search(g, "43210.55", limit, clock);
       EXPECT_EQ(deadline.reads.load(), passAt);
       EXPECT_EQ(r.candidates, 1 + (passAt - 2) * chunk) << g.cols << " x " << g.rows;
-      const ByteGrid timed = grid_;
-      UnreadClock unread;
-      const SearchResult same =
-          Search(g, "43210.55", SearchLimit::Candidates(r.candidates, 1), unread);
-      EXPECT_EQ(r.digits, same.digits) << "deadline at read " << passAt;
-      EXPECT_EQ(timed, grid_) << "deadline at read " << passAt;
+      ExpectSameAsCounted(g, "43210.55", r, "deadline at read " + std::to_string(passAt));
     }
   }
 }
