@@ -30,22 +30,25 @@ started=$(date +%s%N)
 game_pid=$!
 # The window shows its empty frame before the first maze's search (a quarter of a second), not
 # only once the maze is drawn: pictures of it from when it is on the screen show its drawing
-# area in the background colour, with no floor, in two pictures or more (taking one takes longer
-# than the blank frame between a search and its drawing would stay).
-background=F0F0F0 empty_since='' empty_for=0 empty_shots=0
+# area in the background colour, with no floor, in two pictures or more (a window that waited
+# for its search shows that frame in one picture at most, and rarely). The pictures are taken
+# back to back with one colour count each, so that a loaded machine still takes three or more.
+background=F0F0F0 empty_since='' empty_for=0 empty_shots=0 first_window=''
 for _ in $(seq 1 1500); do
-  first_window=$(window_named '^Tessary$')
+  [ -n "$first_window" ] || first_window=$(window_named '^Tessary$')
   if [ -n "$first_window" ] && shot "$first_window" "$out/first.png"; then
     now=$(date +%s%N)
-    if [ "$(count "$out/first.png" $floor)" -gt 0 ]; then break; fi
-    if [ "$(count "$out/first.png" $background)" -gt 50000 ]; then
+    read -r floor_pixels background_pixels <<< "$(counts "$out/first.png" $floor $background)"
+    if [ "$floor_pixels" -gt 0 ]; then break; fi
+    if [ "$background_pixels" -gt 50000 ]; then
       [ -n "$empty_since" ] || empty_since=$now
       empty_shots=$((empty_shots + 1))
       empty_for=$(( (now - empty_since) / 1000000 ))
     fi
+  else
+    sleep 0.02
   fi
   kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.02
 done
 echo "the empty frame was in $empty_shots pictures over $empty_for ms before the maze"
 if [ "$empty_shots" -lt 2 ]; then

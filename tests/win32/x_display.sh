@@ -3,6 +3,8 @@
 #                         from :93 up (DISPLAY set; stopped by stop_xvfb, which the caller's
 #                         EXIT trap runs)
 #   count PICTURE RRGGBB  how many pixels of one colour a picture holds
+#   counts PICTURE RRGGBB...
+#                         the same for several colours at once, on one line
 #   shot WINDOW PICTURE   a screenshot of one window
 #   window_named REGEX    the first visible window whose name matches
 #   wait_finished_maze WINDOW PICTURE
@@ -40,7 +42,15 @@ start_xvfb() {
 }
 stop_xvfb() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
 
-count() { convert "$1" -format %c histogram:info:- | awk -v c="#$2" 'toupper($3) == toupper(c) { sub(":", "", $1); n += $1 } END { print n + 0 }'; }
+count() { counts "$1" "$2"; }
+counts() {
+  local picture=$1
+  shift
+  convert "$picture" -format %c histogram:info:- |
+    awk -v colours="$*" 'BEGIN { k = split(toupper(colours), c, " ") }
+      { for (i = 1; i <= k; i++) if (toupper($3) == "#" c[i]) { sub(":", "", $1); n[i] += $1 } }
+      END { line = ""; for (i = 1; i <= k; i++) line = line (i > 1 ? " " : "") (n[i] + 0); print line }'
+}
 shot() { import -window "$1" "$2" 2>/dev/null; }
 window_named() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true; }
 
