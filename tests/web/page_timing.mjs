@@ -11,6 +11,14 @@ if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
 const browser = await puppeteer.launch({ executablePath: chromium, headless: true, args });
 
 const median = (v) => { const s = [...v].sort((a, b) => a - b); return s[s.length >> 1]; };
+// The browser gives the time in steps of 0.1 ms: the mean of the middle 80 % of many repaints
+// tells differences smaller than that.
+const trimmedMean = (v) => {
+  const s = [...v].sort((a, b) => a - b);
+  const cut = Math.floor(s.length / 10);
+  const kept = s.slice(cut, s.length - cut);
+  return kept.reduce((a, b) => a + b, 0) / kept.length;
+};
 
 async function firstPicture(width, height, query) {
   const page = await browser.newPage();
@@ -81,13 +89,16 @@ for (const style of [1, 0]) {
   await page.waitForFunction(() => !tessaryPage.busy && tessaryPage.queue.length === 0 &&
                              !document.querySelector('[data-action="1"]').disabled);
   const size = await page.$eval('#canvas', (c) => `${c.width}x${c.height}`);
+  // A few repaints first, so that the engine has compiled the drawing code at its top tier.
+  for (let i = 0; i < 10; i++) await repaint();
   const total = [], game = [];
-  for (let i = 0; i < 15; i++) {
+  for (let i = 0; i < 40; i++) {
     const [t, g] = await repaint();
     total.push(t);
     game.push(g);
   }
-  console.log(`whole repaint ${style ? 'square' : 'hex'} ${size}: median ${median(total).toFixed(1)} ms, ` +
-              `of which the game's code ${median(game).toFixed(1)} ms`);
+  console.log(`whole repaint ${style ? 'square' : 'hex'} ${size}: median ${median(total).toFixed(1)} ms ` +
+              `(trimmed mean ${trimmedMean(total).toFixed(2)}), of which the game's code ` +
+              `${median(game).toFixed(1)} ms (${trimmedMean(game).toFixed(2)})`);
 }
 await browser.close();
