@@ -19,6 +19,7 @@
 #include "app/headless_game.h"
 #include "platform/clock.h"
 #include "qt/main_window.h"
+#include "style_choice.h"
 
 namespace {
 
@@ -27,14 +28,11 @@ constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
 // The drawing alone: the same repaint of the same size in the headless host, whose yields
-// handle an empty queue and present nothing.
+// handle an empty queue and present nothing; of the shape of Style item `item`.
 struct HeadlessDrawing {
-  explicit HeadlessDrawing(bool hex) {
+  explicit HeadlessDrawing(int item) {
     game.Start(kWidth, kHeight);
-    if (hex) {
-      game.host.PostStyleClick(tessary::kStyleHex);
-      game.host.RunUntilIdle();
-    }
+    tessary::ChooseStyle(game, item);
   }
   double Seconds() {
     const Clock::time_point t0 = Clock::now();
@@ -44,9 +42,16 @@ struct HeadlessDrawing {
   tessary::HeadlessGame game;
 };
 
-void BM_WindowDrawing(benchmark::State& state, bool hex, bool before) {
+// The maze is of the shape the tools call `toolName`.
+void BM_WindowDrawing(benchmark::State& state, const char* toolName, bool before) {
   tessary::FakeClock clock(36000.5, 1.0);
   tessary::qt::MainWindow window(&clock, tessary::SearchLimit::Candidates(1));
+  const tessary::ShapeList& shapes = window.Game().Shapes();
+  const int item = tessary::StyleItemNamed(shapes, toolName);
+  if (item < 0) {
+    state.SkipWithError("the game has no shape of that name");
+    return;
+  }
   window.resize(kWidth, kHeight + window.menuBar()->sizeHint().height());
   window.Start();
   auto idle = [&] {
@@ -61,8 +66,8 @@ void BM_WindowDrawing(benchmark::State& state, bool hex, bool before) {
     }
   };
   waitIdle();
-  if (hex) {
-    window.StyleItem(tessary::kStyleHex)->trigger();
+  if (item != shapes.initial) {
+    window.StyleItem(item)->trigger();
     waitIdle();
   }
   if (window.Dc().Width() != kWidth || window.Dc().Height() != kHeight) {
@@ -76,7 +81,7 @@ void BM_WindowDrawing(benchmark::State& state, bool hex, bool before) {
 
   // Each drawing in the window is followed by one alone, so that both see the same load of
   // the machine; the ratio is of their sums.
-  HeadlessDrawing headless(hex);
+  HeadlessDrawing headless(item);
   double total = 0;
   double alone = 0;
   window.ResetPresents();
@@ -97,10 +102,10 @@ void BM_WindowDrawing(benchmark::State& state, bool hex, bool before) {
   state.counters["ratio"] = total / alone;
 }
 
-void BM_SquareBefore(benchmark::State& s) { BM_WindowDrawing(s, false, true); }
-void BM_SquareAfter(benchmark::State& s) { BM_WindowDrawing(s, false, false); }
-void BM_HexBefore(benchmark::State& s) { BM_WindowDrawing(s, true, true); }
-void BM_HexAfter(benchmark::State& s) { BM_WindowDrawing(s, true, false); }
+void BM_SquareBefore(benchmark::State& s) { BM_WindowDrawing(s, "square", true); }
+void BM_SquareAfter(benchmark::State& s) { BM_WindowDrawing(s, "square", false); }
+void BM_HexBefore(benchmark::State& s) { BM_WindowDrawing(s, "hex", true); }
+void BM_HexAfter(benchmark::State& s) { BM_WindowDrawing(s, "hex", false); }
 
 BENCHMARK(BM_SquareBefore)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SquareAfter)->UseManualTime()->Unit(benchmark::kMillisecond);

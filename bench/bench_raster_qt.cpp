@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "app/headless_game.h"
+#include "app/shapes.h"
 #include "platform/gdi.h"
+#include "style_choice.h"
 
 namespace {
 
@@ -56,14 +58,12 @@ double Area(const gdi::POINT* p, int count) {
 
 // One full drawing of a game at full HD, recorded from the device context's log: the floor,
 // the outline and every wall face, in drawing order. With a bucket, only the faces of that
-// size.
-Scene RecordScene(bool hex, int bucket) {
+// size. The game is of the shape the tools call `toolName`, which the game's list holds.
+Scene RecordScene(const std::string& toolName, int bucket) {
   tessary::HeadlessGame game;
+  const int item = tessary::StyleItemNamed(game.form.Shapes(), toolName);
   game.Start(kWidth, kHeight);
-  if (hex) {
-    game.host.PostStyleClick(tessary::kStyleHex);
-    game.host.RunUntilIdle();
-  }
+  tessary::ChooseStyle(game, item);
   gdi::DeviceContext& dc = game.host.Dc();
   dc.SetLogging(true);
   dc.ClearLog();
@@ -93,12 +93,28 @@ Scene RecordScene(bool hex, int bucket) {
   return scene;
 }
 
-const Scene& Select(bool hex, int bucket) {
-  static std::map<std::pair<bool, int>, Scene> scenes;
-  auto it = scenes.find({hex, bucket});
+const Scene& Select(const std::string& toolName, int bucket) {
+  static std::map<std::pair<std::string, int>, Scene> scenes;
+  auto it = scenes.find({toolName, bucket});
   if (it == scenes.end())
-    it = scenes.emplace(std::pair{hex, bucket}, RecordScene(hex, bucket)).first;
+    it = scenes.emplace(std::pair{toolName, bucket}, RecordScene(toolName, bucket)).first;
   return it->second;
+}
+
+// The tools' names of the game's shapes: the one it starts with first, as the runs have always
+// been listed, then the others in menu order.
+std::vector<std::string> ShapeNames() {
+  const tessary::ShapeList& shapes = tessary::DefaultShapes();
+  std::vector<std::string> names;
+  for (int item = 0; item < shapes.Count(); ++item) {
+    const char* name = shapes.At(item)->toolName;
+    if (item == shapes.initial) {
+      names.insert(names.begin(), name);
+    } else {
+      names.push_back(name);
+    }
+  }
+  return names;
 }
 
 void Counters(benchmark::State& state, const Scene& scene) {
@@ -109,8 +125,8 @@ void Counters(benchmark::State& state, const Scene& scene) {
 }
 
 // As the fill primitives do it: a brush and a region created, filled and deleted per face.
-void BM_DeviceContext(benchmark::State& state, bool hex, int bucket) {
-  const Scene& scene = Select(hex, bucket);
+void BM_DeviceContext(benchmark::State& state, const std::string& toolName, int bucket) {
+  const Scene& scene = Select(toolName, bucket);
   gdi::DeviceContext dc(kWidth, kHeight);
   for (auto _ : state) {
     for (const Face& f : scene.faces) {
@@ -127,8 +143,8 @@ void BM_DeviceContext(benchmark::State& state, bool hex, int bucket) {
 }
 
 // The rasterizer alone, without the drawing objects.
-void BM_Rasterizer(benchmark::State& state, bool hex, int bucket) {
-  const Scene& scene = Select(hex, bucket);
+void BM_Rasterizer(benchmark::State& state, const std::string& toolName, int bucket) {
+  const Scene& scene = Select(toolName, bucket);
   std::vector<gdi::Pixel> pixels(static_cast<std::size_t>(kWidth) * kHeight);
   for (auto _ : state) {
     for (const Face& f : scene.faces) {
@@ -142,8 +158,8 @@ void BM_Rasterizer(benchmark::State& state, bool hex, int bucket) {
 }
 
 // Qt's raster engine on an image of the same format: aliased, even-odd, no outline.
-void BM_QPainter(benchmark::State& state, bool hex, int bucket) {
-  const Scene& scene = Select(hex, bucket);
+void BM_QPainter(benchmark::State& state, const std::string& toolName, int bucket) {
+  const Scene& scene = Select(toolName, bucket);
   QImage image(kWidth, kHeight, QImage::Format_RGB32);
   image.fill(Qt::black);
   for (auto _ : state) {
@@ -175,21 +191,21 @@ class MedianReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> medians;  // microseconds
 };
 
-std::string Name(const char* impl, bool hex, int bucket) {
-  return std::string(impl) + "/" + (hex ? "hex" : "square") + "/" +
-         (bucket < 0 ? "all" : kBuckets[bucket].name);
+std::string Name(const char* impl, const std::string& toolName, int bucket) {
+  return std::string(impl) + "/" + toolName + "/" + (bucket < 0 ? "all" : kBuckets[bucket].name);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const int bucketCount = static_cast<int>(std::size(kBuckets));
-  for (bool hex : {false, true}) {
+  const std::vector<std::string> shapes = ShapeNames();
+  for (const std::string& shape : shapes) {
     for (int bucket = -1; bucket < bucketCount; ++bucket) {
-      if (Select(hex, bucket).faces.empty()) continue;
+      if (Select(shape, bucket).faces.empty()) continue;
       for (auto [impl, fn] : {std::pair{"ours", &BM_DeviceContext},
                               std::pair{"raster", &BM_Rasterizer}, std::pair{"qt", &BM_QPainter}}) {
-        benchmark::RegisterBenchmark(Name(impl, hex, bucket).c_str(), fn, hex, bucket)
+        benchmark::RegisterBenchmark(Name(impl, shape, bucket).c_str(), fn, shape, bucket)
             ->Unit(benchmark::kMicrosecond);
       }
     }
@@ -211,17 +227,17 @@ int main(int argc, char** argv) {
   std::printf("\nMedians, microseconds per set; ratio = QPainter / ours (above 1: ours faster)\n");
   std::printf("%-8s %-12s %7s %12s %12s %12s %8s\n", "scene", "faces", "count", "ours(DC)",
               "rasterizer", "QPainter", "ratio");
-  for (bool hex : {false, true}) {
+  for (const std::string& shape : shapes) {
     for (int bucket = -1; bucket < bucketCount; ++bucket) {
       const auto find = [&](const char* impl) {
-        const auto it = reporter.medians.find(Name(impl, hex, bucket));
+        const auto it = reporter.medians.find(Name(impl, shape, bucket));
         return it == reporter.medians.end() ? std::nan("") : it->second;
       };
       const double ours = find("ours");
       const double qt = find("qt");
       if (std::isnan(ours) && std::isnan(qt)) continue;
-      std::printf("%-8s %-12s %7zu %12.1f %12.1f %12.1f %8.2f\n", hex ? "hex" : "square",
-                  bucket < 0 ? "all" : kBuckets[bucket].name, Select(hex, bucket).faces.size(),
+      std::printf("%-8s %-12s %7zu %12.1f %12.1f %12.1f %8.2f\n", shape.c_str(),
+                  bucket < 0 ? "all" : kBuckets[bucket].name, Select(shape, bucket).faces.size(),
                   ours, find("raster"), qt, qt / ours);
     }
   }

@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "app/headless_game.h"
+#include "style_choice.h"
 
 namespace {
 
@@ -12,16 +13,19 @@ using Clock = std::chrono::steady_clock;
 
 // Repaints the same maze: every step of the chain but the seed search, which only a new game
 // runs. The yield hook stamps the end of every step, so the longest gap is the longest step.
-void BM_Scene(benchmark::State& state, bool hex) {
+// The maze is of the shape the tools call `toolName`.
+void BM_Scene(benchmark::State& state, const char* toolName) {
   const int width = static_cast<int>(state.range(0));
   const int height = static_cast<int>(state.range(1));
   const int bar = static_cast<int>(state.range(2));  // the tilt bar's value: 90 - bar degrees
   tessary::HeadlessGame game;
-  game.Start(width, height);
-  if (hex) {
-    game.host.PostStyleClick(tessary::kStyleHex);
-    game.host.RunUntilIdle();
+  const int item = tessary::StyleItemNamed(game.form.Shapes(), toolName);
+  if (item < 0) {
+    state.SkipWithError("the game has no shape of that name");
+    return;
   }
+  game.Start(width, height);
+  tessary::ChooseStyle(game, item);
   game.host.PostTiltChange(bar);
   game.host.RunUntilIdle();
 
@@ -54,8 +58,8 @@ void BM_Scene(benchmark::State& state, bool hex) {
   state.counters["step_longest_mean_ms"] = longestSum / drawings * 1e3;
 }
 
-void BM_SquareScene(benchmark::State& state) { BM_Scene(state, false); }
-void BM_HexScene(benchmark::State& state) { BM_Scene(state, true); }
+void BM_SquareScene(benchmark::State& state) { BM_Scene(state, "square"); }
+void BM_HexScene(benchmark::State& state) { BM_Scene(state, "hex"); }
 
 // The default window's client area and a full-HD one at the first tilt (bar 45), and full HD
 // seen from straight above (bar 0), where the near rows are painted from the near edge back, and

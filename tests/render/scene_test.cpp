@@ -9,15 +9,37 @@
 
 #include "maze/layout.h"
 #include "maze/maze.h"
+#include "maze/maze_shape.h"
 #include "render/scene.h"
 #include "render_fixture.h"
 
 namespace tessary {
 namespace {
 
-MazeExtent Extent(bool hex, int cols, int rows, double sqrt3) {
-  return hex ? HexMazeExtent(cols, rows, sqrt3) : SquareMazeExtent(cols, rows);
-}
+// A cell shape as this layer draws it: the maze layer's side, which lays out and carves the
+// grid, and the scene's own routines for its size and its steps. The game pairs them in its
+// shape list, which lives a layer above these tests.
+struct SceneShape {
+  // The tools' name of the shape.
+  const char* name;
+  const MazeShape& maze;
+  MazeExtent (*extent)(int cols, int rows, double sqrt3);
+  std::uint8_t (*step)(std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid,
+                       const Surface& surface, const Projection& view, const StartupTables& tables);
+};
+
+const SceneShape kSquareScene{
+    .name = "square",
+    .maze = SquareMazeShape(),
+    .extent = [](int cols, int rows, double /*sqrt3*/) { return SquareMazeExtent(cols, rows); },
+    .step =
+        [](std::uint8_t phase, SceneCursor& cursor, const ByteGrid& grid, const Surface& surface,
+           const Projection& view, const StartupTables& /*tables*/) {
+          return SquareSceneStep(phase, cursor, grid, surface, view);
+        }};
+const SceneShape kHexScene{
+    .name = "hex", .maze = HexMazeShape(), .extent = HexMazeExtent, .step = HexSceneStep};
+const SceneShape* const kSceneShapes[] = {&kSquareScene, &kHexScene};
 
 // The smallest window the game lays a 2 x 2 square and a 3 x 2 hexagonal maze out in is
 // 88 x 66 pixels; the tilt bar and the prompt take 16 of them each, at the initial tilt of 45.
@@ -48,22 +70,58 @@ struct PhaseRun {
   bool draws;
 };
 
+// Whether the wall at a position has a front (and a top) when it is solid: in the square grid
+// every position but the cells; in the hexagonal one the sides at their places of the
+// eight-column period.
+bool SquareHasFront(int row, int col) { return row % 2 == 0 || col % 2 == 0; }
+bool HexHasFront(int row, int col) {
+  const int k = col % 8;
+  switch (row % 4) {
+    case 0:
+      return k == 3;
+    case 2:
+      return k == 7;
+    default:
+      return k == 1 || k == 5;
+  }
+}
+// The joints a wall row draws, open or solid: the square walls have none; the hexagonal ones
+// stand at their places of the period.
+int SquareJointsInRow(int /*row*/, int /*lastCol*/) { return 0; }
+int HexJointsInRow(int row, int lastCol) {
+  int joints = 0;
+  for (int col = 0; col <= lastCol; ++col) {
+    const int k = col % 8;
+    if (row % 4 == 0) joints += k == 2 || k == 4 ? 1 : 0;
+    if (row % 4 == 2) joints += k == 0 || k == 6 ? 1 : 0;
+  }
+  return joints;
+}
+
+// A maze of one shape, what its drawing's steps are expected to do, and a model of its walls.
 struct SceneCase {
   std::string name;
-  bool hex;
+  const SceneShape* shape;
   int cols, rows;
   std::vector<PhaseRun> runs;
+  bool (*hasFront)(int row, int col);
+  int (*jointsInRow)(int row, int lastCol);
+  // Open fronted walls: one fewer than the cells between them, the entrance and the exit.
+  int openFronts;
 };
 
 const SceneCase kSquare{.name = "Square",
-                        .hex = false,
+                        .shape = &kSquareScene,
                         .cols = 2,
                         .rows = 2,
                         .runs = {{1, 4, 1, true},  // the floor
                                  {4, 4, 3, true},  // R + 1 row pairs, the last even row alone
-                                 {4, 5, 1, false}}};
+                                 {4, 5, 1, false}},
+                        .hasFront = SquareHasFront,
+                        .jointsInRow = SquareJointsInRow,
+                        .openFronts = 5};
 const SceneCase kHex{.name = "Hex",
-                     .hex = true,
+                     .shape = &kHexScene,
                      .cols = 3,
                      .rows = 2,
                      .runs = {{1, 2, 1, false},  // the templates
@@ -72,30 +130,30 @@ const SceneCase kHex{.name = "Hex",
                               {3, 3, 2, true},  // C \ 2 + 1 outline periods
                               {3, 4, 1, false},
                               {4, 4, 9, true},  // 4R + 1 wall rows
-                              {4, 5, 1, false}}};
+                              {4, 5, 1, false}},
+                     .hasFront = HexHasFront,
+                     .jointsInRow = HexJointsInRow,
+                     .openFronts = 6};
+const SceneCase* const kSceneCases[] = {&kSquare, &kHex};
 
 class SceneDrawing : public RenderTest, public ::testing::WithParamInterface<const SceneCase*> {
  protected:
   void SetUp() override {
     const SceneCase& c = *GetParam();
+    const MazeShape& maze = c.shape->maze;
     dc.Resize(88, 66);
     surface.base = kAreaHeight;
     UseGamePalette();
-    view = SceneProjection(Extent(c.hex, c.cols, c.rows, tables.mSqrt3), kTilt, kAreaWidth,
+    view = SceneProjection(c.shape->extent(c.cols, c.rows, tables.mSqrt3), kTilt, kAreaWidth,
                            kAreaHeight);
-    const MazeLayout layout =
-        c.hex ? CheckedHexGrid(c.cols, c.rows) : CheckedSquareGrid(c.cols, c.rows);
+    const MazeLayout layout = maze.checkedGrid(c.cols, c.rows);
     grid.Reallocate(layout.lastRow, layout.lastCol);
     StepStack stack(static_cast<std::size_t>(layout.cellCount) + 1);
-    if (c.hex) {
-      CarveHexMaze(grid, layout.lastCol, layout.lastRow, stack, c.cols, c.rows, {}, tables);
-    } else {
-      CarveSquareMaze(grid, layout.lastCol, layout.lastRow, stack, c.cols, c.rows, {}, tables);
-    }
+    maze.carve(grid, layout.lastCol, layout.lastRow, stack, c.cols, c.rows, {}, tables);
   }
 
-  // Runs a whole drawing from phase 1 to the idle phase on this cursor.
-  std::vector<Step> Draw(SceneCursor& cursor, bool hex) {
+  // Runs a whole drawing of `shape` from phase 1 to the idle phase on this cursor.
+  std::vector<Step> Draw(SceneCursor& cursor, const SceneShape& shape) {
     std::vector<Step> steps;
     std::uint8_t phase = 1;
     while (phase != kPhaseIdle && steps.size() < 100) {
@@ -103,8 +161,7 @@ class SceneDrawing : public RenderTest, public ::testing::WithParamInterface<con
       Step step;
       step.entered = phase;
       step.rowBefore = steps.empty() ? -1 : cursor.mScanRow;
-      phase = hex ? HexSceneStep(phase, cursor, grid, surface, view, tables)
-                  : SquareSceneStep(phase, cursor, grid, surface, view);
+      phase = shape.step(phase, cursor, grid, surface, view, tables);
       step.next = phase;
       step.rowAfter = cursor.mScanRow;
       step.ops = Drawn();
@@ -112,35 +169,9 @@ class SceneDrawing : public RenderTest, public ::testing::WithParamInterface<con
     }
     return steps;
   }
-  std::vector<Step> Draw(SceneCursor& cursor) { return Draw(cursor, GetParam()->hex); }
+  std::vector<Step> Draw(SceneCursor& cursor) { return Draw(cursor, *GetParam()->shape); }
 
   bool Solid(int row, int col) const { return grid(row, col) == 0; }
-
-  // Whether the wall at a position has a front (and a top) when it is solid: in the square
-  // grid every position but the cells; in the hexagonal one the sides at their places of the
-  // eight-column period.
-  bool HasFront(int row, int col) const {
-    if (!GetParam()->hex) return row % 2 == 0 || col % 2 == 0;
-    const int k = col % 8;
-    switch (row % 4) {
-      case 0:
-        return k == 3;
-      case 2:
-        return k == 7;
-      default:
-        return k == 1 || k == 5;
-    }
-  }
-  // The joints a hexagonal wall row draws, open or solid, at their places of the period.
-  int JointsInRow(int row) const {
-    int joints = 0;
-    for (int col = 0; col <= grid.LastCol(); ++col) {
-      const int k = col % 8;
-      if (row % 4 == 0) joints += k == 2 || k == 4 ? 1 : 0;
-      if (row % 4 == 2) joints += k == 0 || k == 6 ? 1 : 0;
-    }
-    return joints;
-  }
 
   ByteGrid grid;
 };
@@ -202,7 +233,7 @@ TEST_P(SceneDrawing, TheFloorComesFirst) {
     }
   }
   EXPECT_FALSE(first);
-  if (!GetParam()->hex) {
+  if (&GetParam()->shape->maze == &SquareMazeShape()) {
     // The square floor is one quadrilateral under the whole maze.
     const double W = view.mazeWidth, H = view.mazeHeight;
     EXPECT_EQ(steps[0].ops,
@@ -222,22 +253,21 @@ TEST_P(SceneDrawing, OnlySolidWallsGetFronts) {
     int joints = 0;
     for (int row = s.rowBefore; row < s.rowAfter; ++row) {
       for (int col = 0; col <= grid.LastCol(); ++col) {
-        if (!HasFront(row, col)) continue;
+        if (!GetParam()->hasFront(row, col)) continue;
         solid += Solid(row, col) ? 1 : 0;
         open += Solid(row, col) ? 0 : 1;
       }
-      if (GetParam()->hex) joints += JointsInRow(row);
+      joints += GetParam()->jointsInRow(row, grid.LastCol());
     }
     SCOPED_TRACE(testing::Message() << "rows " << s.rowBefore << " to " << s.rowAfter - 1);
     EXPECT_EQ(CountFills(s.ops, kTopColor, 4), solid);
     EXPECT_EQ(CountFills(s.ops, kTopColor, 3), joints);
   }
-  // Open fronted walls: one fewer than the cells between them, the entrance and the exit.
-  EXPECT_EQ(open, GetParam()->hex ? 6 : 5);
+  EXPECT_EQ(open, GetParam()->openFronts);
 }
 
 // A drawing depends on nothing but the grid and the projection: the same cursor drawn with
-// twice, after a drawing of the other style, or filled with rubbish beforehand, paints the same.
+// twice, after a drawing of each other style, or filled with rubbish beforehand, paints the same.
 TEST_P(SceneDrawing, TheSameDrawingFromAnyCursor) {
   SceneCursor cursor;
   const std::vector<Step> first = Draw(cursor);
@@ -259,10 +289,13 @@ TEST_P(SceneDrawing, TheSameDrawingFromAnyCursor) {
   rubbish.mScanBand = 2;
   EXPECT_EQ(Draw(rubbish), first);
 
-  const bool hex = GetParam()->hex;
   const ByteGrid own = grid;
-  grid.Reallocate(hex ? 4 : 8, hex ? 4 : 14);  // any grid of the other style
-  (void)Draw(cursor, !hex);
+  for (const SceneCase* other : kSceneCases) {
+    if (other == GetParam()) continue;
+    const MazeLayout layout = other->shape->maze.checkedGrid(other->cols, other->rows);
+    grid.Reallocate(layout.lastRow, layout.lastCol);  // any grid of the other style
+    (void)Draw(cursor, *other->shape);
+  }
   grid = own;
   EXPECT_EQ(Draw(cursor), first);
 }
@@ -305,7 +338,7 @@ TEST_F(RenderTest, HexWallsStayAboveThePromptLine) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, SceneDrawing, ::testing::Values(&kSquare, &kHex),
+INSTANTIATE_TEST_SUITE_P(Styles, SceneDrawing, ::testing::ValuesIn(kSceneCases),
                          [](const ::testing::TestParamInfo<const SceneCase*>& p) {
                            return p.param->name;
                          });
@@ -317,14 +350,14 @@ INSTANTIATE_TEST_SUITE_P(Styles, SceneDrawing, ::testing::Values(&kSquare, &kHex
 TEST(SceneProjection, WorkedValues) {
   const double s = std::sqrt(3.0);
   struct Case {
-    bool hex;
+    const SceneShape* shape;
     int cols, rows;
     double tilt, width, height;
     Projection want;
   };
   const double c45 = 0.7071067811865476, s45 = 0.7071067811865475;
   const Case cases[] = {
-      {false,
+      {&kSquareScene,
        2,
        2,
        45,
@@ -332,7 +365,7 @@ TEST(SceneProjection, WorkedValues) {
        50,
        // W = H = 2.25; scale x 71 / (W / (W - 2) * W), scale y 49 / sqrt(H * H + 4)
        {2.25, 9, 2.25, 3.506172839506173, 16.276914051333033, c45, s45, 2.25}},
-      {true,
+      {&kHexScene,
        3,
        2,
        45,
@@ -341,7 +374,7 @@ TEST(SceneProjection, WorkedValues) {
        // W = 3 + 2 + 0.25 / sqrt3, H = 2 sqrt3 + 0.25
        {5.1443375672974065, 1.6360640221332923, 3.7141016151377544, 8.435845077587908,
         11.615891995127399, c45, s45, 5.1443375672974065}},
-      {false,
+      {&kSquareScene,
        2,
        2,
        60,
@@ -351,14 +384,14 @@ TEST(SceneProjection, WorkedValues) {
        // fit 49 pixels and lifted half a pixel, the centre line staying at pixel 35.5.
        {2.25, 11.058169803377627, 2.25, 2.913855800496032, 13.527165543080359, 0.5000000000000001,
         0.8660254037844386, 2.25, 0.036962658467336366}},
-      {false,
+      {&kSquareScene,
        2,
        5,
        45,
        72,
        50,
        {2.25, 9, 5.25, 3.506172839506173, 8.721885526003701, c45, s45, 5.25}},
-      {true,
+      {&kHexScene,
        3,
        2,
        0,
@@ -368,10 +401,10 @@ TEST(SceneProjection, WorkedValues) {
         5.1443375672974065}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.hex ? "hex " : "square ") << c.cols << " x " << c.rows
-                                    << " at " << c.tilt << " in " << c.width << " x " << c.height);
+    SCOPED_TRACE(testing::Message() << c.shape->name << " " << c.cols << " x " << c.rows << " at "
+                                    << c.tilt << " in " << c.width << " x " << c.height);
     const Projection v =
-        SceneProjection(Extent(c.hex, c.cols, c.rows, s), c.tilt, c.width, c.height);
+        SceneProjection(c.shape->extent(c.cols, c.rows, s), c.tilt, c.width, c.height);
     EXPECT_DOUBLE_EQ(v.mazeWidth, c.want.mazeWidth);
     EXPECT_DOUBLE_EQ(v.shiftX, c.want.shiftX);
     EXPECT_DOUBLE_EQ(v.mazeHeight, c.want.mazeHeight);
@@ -394,14 +427,13 @@ TEST(SceneProjection, TheWholeMazeFitsTheDrawingArea) {
     double width, height;
   };
   const Area areas[] = {{532, 309}, {1904, 1064}, {484, 884}, {1584, 284}, {72, 50}};
-  for (const bool hex : {false, true}) {
+  for (const SceneShape* shape : kSceneShapes) {
     for (const Area& area : areas) {
-      const MazeLayout layout = hex ? HexLayout(area.width * 15, area.height * 15, s)
-                                    : SquareLayout(area.width * 15, area.height * 15);
+      const MazeLayout layout = shape->maze.layout(area.width * 15, area.height * 15, s);
       for (int bar = 0; bar <= 60; bar += 5) {
-        SCOPED_TRACE(testing::Message() << (hex ? "hex " : "square ") << area.width << " x "
-                                        << area.height << " bar " << bar);
-        const Projection v = SceneProjection(Extent(hex, layout.cols, layout.rows, s), 90 - bar,
+        SCOPED_TRACE(testing::Message()
+                     << shape->name << " " << area.width << " x " << area.height << " bar " << bar);
+        const Projection v = SceneProjection(shape->extent(layout.cols, layout.rows, s), 90 - bar,
                                              area.width, area.height);
         const double W = v.mazeWidth, H = v.mazeHeight;
         double low = 1e300, high = -1e300;
