@@ -56,7 +56,10 @@ void AdvanceSeed(SeedDigits& d) {
   }
 }
 
+// The baseline's own view of a shape: hexagonal or square, as its steps are written out.
 struct Shape {
+  Shape(const MazeShape& maze, const StartupTables& tables)
+      : hex(&maze == &HexMazeShape()), dirs(hex ? 6 : 4), t(&tables) {}
   bool hex;
   int dirs;
   const StartupTables* t;
@@ -230,14 +233,14 @@ double Timer() {
 }
 
 // The search; candidates > 0 runs exactly that many instead of reading the clock.
-SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int lastCol,
-                      int lastRow, StepStack& stack, int cellCount, int cols, int rows,
+SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteGrid& grid,
+                      int lastCol, int lastRow, StepStack& stack, int cellCount, int cols, int rows,
                       double budgetSeconds, long long candidates, const StartupTables& t) {
-  const Shape sh{hex, hex ? 6 : 4, &t};
+  const Shape sh(shape, t);
   SeedDigits d = SeedDigitsFromText(seedText);
   MixSeedDigits(d, t);
   int bestLength = 0;
-  int contactBound = (hex ? 4 : 2) * cellCount + 1;
+  int contactBound = (sh.hex ? 4 : 2) * cellCount + 1;
   SearchResult result;
   result.digits = d;
   const double start = Timer();
@@ -272,20 +275,21 @@ SearchResult Generate(bool hex, const std::string& seedText, ByteGrid& grid, int
 // ---------------------------------------------------------------------------------------------
 
 struct Size {
-  bool hex;
+  const MazeShape* shape;
   int cols;
   int rows;
-  MazeLayout grid() const {
-    return hex ? CheckedHexGrid(cols, rows) : CheckedSquareGrid(cols, rows);
-  }
+  MazeLayout grid() const { return shape->checkedGrid(cols, rows); }
   int lastCol() const { return grid().lastCol; }
   int lastRow() const { return grid().lastRow; }
   int cellCount() const { return grid().cellCount; }
 };
 
 // The default window, a 1920 x 1080 window and (square) a 3840 x 2160 window.
-constexpr Size kSizes[] = {
-    {false, 21, 12}, {true, 13, 6}, {false, 79, 44}, {true, 51, 24}, {false, 159, 89}};
+const Size kSizes[] = {{&SquareMazeShape(), 21, 12},
+                       {&HexMazeShape(), 13, 6},
+                       {&SquareMazeShape(), 79, 44},
+                       {&HexMazeShape(), 51, 24},
+                       {&SquareMazeShape(), 159, 89}};
 
 const StartupTables& Tables() {
   static const StartupTables tables = [] {
@@ -297,13 +301,12 @@ const StartupTables& Tables() {
 }
 
 std::string Label(const Size& s) {
-  return std::string(s.hex ? "hex " : "square ") + std::to_string(s.cols) + "x" +
-         std::to_string(s.rows);
+  return std::string(s.shape->name) + " " + std::to_string(s.cols) + "x" + std::to_string(s.rows);
 }
 
 void BM_CarveScore(benchmark::State& state) {
   const Size s = kSizes[state.range(0)];
-  CandidateCarver carver(s.hex ? HexMazeShape() : SquareMazeShape(), s.cols, s.rows, Tables());
+  CandidateCarver carver(*s.shape, s.cols, s.rows, Tables());
   SeedDigits seed{3, 1, 4, 1, 5, 9, 2, 6};
   for (auto _ : state) {
     int pathLength = 0, contactCount = 0;
@@ -317,7 +320,7 @@ void BM_CarveScore(benchmark::State& state) {
 
 void BM_CarveScoreBaseline(benchmark::State& state) {
   const Size s = kSizes[state.range(0)];
-  const baseline::Shape sh{s.hex, s.hex ? 6 : 4, &Tables()};
+  const baseline::Shape sh(*s.shape, Tables());
   ByteGrid grid(s.lastRow(), s.lastCol());
   StepStack stack(static_cast<std::size_t>(s.cellCount()) + 1);
   SeedDigits seed{3, 1, 4, 1, 5, 9, 2, 6};
@@ -342,11 +345,8 @@ void BM_Search(benchmark::State& state) {
   const SearchLimit limit = SearchLimit::Budget(0.25, threads);
   double candidates = 0;
   for (auto _ : state) {
-    const SearchResult r =
-        s.hex ? GenerateHexMaze("43210.55", grid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
-                                s.cols, s.rows, limit, Tables(), clock)
-              : GenerateSquareMaze("43210.55", grid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
-                                   s.cols, s.rows, limit, Tables(), clock);
+    const SearchResult r = s.shape->generate("43210.55", grid, s.lastCol(), s.lastRow(), stack,
+                                             s.cellCount(), s.cols, s.rows, limit, Tables(), clock);
     candidates += static_cast<double>(r.candidates);
   }
   state.counters["candidates"] = benchmark::Counter(candidates, benchmark::Counter::kAvgIterations);
@@ -363,8 +363,8 @@ void BM_SearchBaseline(benchmark::State& state) {
   double candidates = 0;
   for (auto _ : state) {
     const SearchResult r =
-        baseline::Generate(s.hex, "43210.55", grid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
-                           s.cols, s.rows, 0.25, 0, Tables());
+        baseline::Generate(*s.shape, "43210.55", grid, s.lastCol(), s.lastRow(), stack,
+                           s.cellCount(), s.cols, s.rows, 0.25, 0, Tables());
     candidates += static_cast<double>(r.candidates);
   }
   state.counters["candidates"] = benchmark::Counter(candidates, benchmark::Counter::kAvgIterations);
@@ -375,8 +375,15 @@ void BM_SearchBaseline(benchmark::State& state) {
 // (0) and by the best one of this processor (1), modulus 29 (square) and 727 (hexagonal).
 void BM_OrderDraws(benchmark::State& state) {
   const DrawPath path = state.range(0) == 0 ? DrawPath::kScalar : BestDrawPath();
-  const bool hex = state.range(1) != 0;
-  const OrderDraw draw = hex ? OrderDrawsOf(path).hex : OrderDrawsOf(path).square;
+  // Each shape's loop, by the second argument.
+  struct ShapeDraw {
+    OrderDraw OrderDraws::*loop;
+    const char* modulus;
+  };
+  static constexpr ShapeDraw kShapeDraws[] = {{&OrderDraws::square, ", modulus 29"},
+                                              {&OrderDraws::hex, ", modulus 727"}};
+  const ShapeDraw& shape = kShapeDraws[state.range(1)];
+  const OrderDraw draw = OrderDrawsOf(path).*shape.loop;
   constexpr int kCount = 4096;
   std::vector<std::uint16_t> out(kCount + 8);
   std::int32_t s[8] = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -387,7 +394,7 @@ void BM_OrderDraws(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(orders);
-  state.SetLabel(std::string(DrawPathName(path)) + (hex ? ", modulus 727" : ", modulus 29"));
+  state.SetLabel(std::string(DrawPathName(path)) + shape.modulus);
 }
 
 BENCHMARK(BM_OrderDraws)->ArgsProduct({{0, 1}, {0, 1}});
@@ -422,14 +429,10 @@ bool SameMazes() {
         StepStack stack(static_cast<std::size_t>(s.cellCount()) + 1);
         FakeClock clock;
         const SearchResult fast =
-            s.hex ? GenerateHexMaze(text, fastGrid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
-                                    s.cols, s.rows, SearchLimit::Candidates(n, threads), Tables(),
-                                    clock)
-                  : GenerateSquareMaze(text, fastGrid, s.lastCol(), s.lastRow(), stack,
-                                       s.cellCount(), s.cols, s.rows,
-                                       SearchLimit::Candidates(n, threads), Tables(), clock);
+            s.shape->generate(text, fastGrid, s.lastCol(), s.lastRow(), stack, s.cellCount(),
+                              s.cols, s.rows, SearchLimit::Candidates(n, threads), Tables(), clock);
         const SearchResult base =
-            baseline::Generate(s.hex, text, baseGrid, s.lastCol(), s.lastRow(), stack,
+            baseline::Generate(*s.shape, text, baseGrid, s.lastCol(), s.lastRow(), stack,
                                s.cellCount(), s.cols, s.rows, 0.0, n, Tables());
         if (fast.digits != base.digits || fastGrid != baseGrid ||
             fast.pathLength != base.pathLength || fast.contactCount != base.contactCount ||

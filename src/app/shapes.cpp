@@ -8,12 +8,12 @@ namespace tessary {
 const ShapeList& DefaultShapes() {
   static const ShapeEntry kEntries[] = {
       {.caption = "六边形(&H)",
-       .toolName = "hex",
+       .toolName = HexMazeShape().name,
        .adjective = "hexagonal",
        .cell = &HexShape(),
        .maze = &HexMazeShape()},
       {.caption = "正方形(&R)",
-       .toolName = "square",
+       .toolName = SquareMazeShape().name,
        .adjective = "square",
        .cell = &SquareShape(),
        .maze = &SquareMazeShape()},

@@ -14,7 +14,7 @@ namespace tessary {
 struct ShapeEntry {
   // The Style menu item's caption; `&` marks the access key.
   const char* caption;
-  // The tools' --style value.
+  // The tools' --style value; for the game's shapes, their MazeShape's name.
   const char* toolName;
   // The shape in the tools' messages: "a hexagonal maze", "a square maze".
   const char* adjective;

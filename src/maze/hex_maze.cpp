@@ -83,6 +83,7 @@ void ScoreHexMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& contac
 
 const MazeShape& HexMazeShape() {
   static constexpr MazeShape kShape = {
+      .name = "hex",
       .layout = HexLayout,
       .generate = GenerateHexMaze,
       .grid = HexGrid,

@@ -151,10 +151,12 @@ inline void ConsiderCandidate(CandidateBest& best, long long index, int pathLeng
 SeedDigits FirstCandidateDigits(const std::string& seedText, const StartupTables& tables);
 SeedDigits CandidateDigits(const SeedDigits& first, long long index);
 
+struct MazeShape;
+
 // A search handed to another place as a whole: which grid, the seed text, and either the exact
 // number of candidates or the time budget.
 struct SearchJob {
-  bool hex = false;
+  const MazeShape* shape = nullptr;  // the shape searched; never null in a job that is run
   int cols = 0;
   int rows = 0;
   const std::string* seedText = nullptr;

@@ -1,11 +1,14 @@
-// What the maze layer knows of a cell shape, in one value per shape: the grid for a drawing area,
-// the grid of cols x rows cells, the seed search, the game's carving and scoring, the direction
-// steps, the first cell, the grid before carving and the candidate carver's own routines.
+// What the maze layer knows of a cell shape, in one value per shape: its name, the grid for a
+// drawing area, the grid of cols x rows cells, the seed search, the game's carving and scoring,
+// the direction steps, the first cell, the grid before carving and the candidate carver's own
+// routines; and the maze layer's shapes, found by name.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "maze/candidate_carver.h"
 #include "maze/grid.h"
@@ -17,6 +20,8 @@
 namespace tessary {
 
 struct MazeShape {
+  // The shape's name on the tools' command lines and in the page's search jobs ("square", "hex").
+  const char* name;
   // The grid for a drawing area of widthTw x heightTw twips (SquareLayout, HexLayout).
   MazeLayout (*layout)(double widthTw, double heightTw, double sqrt3);
   // The seed search that carves the game's maze (GenerateSquareMaze, GenerateHexMaze).
@@ -64,5 +69,9 @@ struct MazeShape {
 
 const MazeShape& SquareMazeShape();
 const MazeShape& HexMazeShape();
+
+// The maze layer's shapes, and the one named `name` (null for a name none of them has).
+std::span<const MazeShape* const> MazeShapes();
+const MazeShape* MazeShapeNamed(std::string_view name);
 
 }  // namespace tessary

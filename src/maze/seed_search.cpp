@@ -183,7 +183,7 @@ SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteG
 
   if (limit.elsewhere != nullptr) {
     SearchJob job;
-    job.hex = &shape == &HexMazeShape();
+    job.shape = &shape;
     job.cols = cols;
     job.rows = rows;
     job.seedText = &seedText;

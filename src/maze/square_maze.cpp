@@ -61,6 +61,7 @@ void ScoreSquareMaze(StepStack& stack, ByteGrid& grid, int& pathLength, int& con
 
 const MazeShape& SquareMazeShape() {
   static constexpr MazeShape kShape = {
+      .name = "square",
       .layout = [](double widthTw, double heightTw,
                    double /*sqrt3*/) { return SquareLayout(widthTw, heightTw); },
       .generate = GenerateSquareMaze,

@@ -7,8 +7,8 @@ const pending = [];
 
 function examine(job) {
   const done = search.ccall("tessary_search_share", "number",
-    ["number", "number", "number", "string", "number", "number", "number", "number"],
-    [job.hex ? 1 : 0, job.cols, job.rows, job.seedText, job.candidates, job.offset, job.stride,
+    ["string", "number", "number", "string", "number", "number", "number", "number"],
+    [job.shape, job.cols, job.rows, job.seedText, job.candidates, job.offset, job.stride,
      job.deadlineMs]);
   if (!done) return { id: job.id, failed: true };
   const best = (k) => search._tessary_search_best(k);

@@ -1,5 +1,6 @@
-// The page's search worker: one share of a seed search at a time, on a carver kept for the grid
-// it was last asked for. Its script (search-worker.js) hands over the job and reads the best.
+// The page's search worker: one share of a seed search at a time, on a carver kept for the shape
+// and grid it was last asked for. Its script (search-worker.js) hands over the job and reads the
+// best.
 #include <emscripten/em_js.h>
 #include <emscripten/emscripten.h>
 
@@ -27,7 +28,7 @@ class SharedClock final : public tessary::MonotonicClock {
 struct Worker {
   tessary::StartupTables tables;
   bool built = false;
-  bool hex = false;
+  const tessary::MazeShape* shape = nullptr;  // the carver's
   int cols = 0;
   int rows = 0;
   std::unique_ptr<tessary::CandidateCarver> carver;
@@ -41,14 +42,17 @@ Worker worker;
 
 extern "C" {
 
-// Examines share `offset` of `stride` of the search for seedText on a cols x rows grid: exactly
-// `candidates` of them, or (candidates 0) until deadlineMs on the shared clock. Returns 1 and
-// keeps the best for tessary_search_best, or 0 when the grid is no maze's or the share is none
-// of the search's.
-EMSCRIPTEN_KEEPALIVE int tessary_search_share(int hex, int cols, int rows, const char* seedText,
-                                              double candidates, int offset, int stride,
-                                              double deadlineMs) {
-  if (stride < 1 || stride > tessary::kMaxSearchThreads || offset < 0 || offset >= stride) {
+// Examines share `offset` of `stride` of the search for seedText on a cols x rows grid of the
+// shape named shapeName: exactly `candidates` of them, or (candidates 0) until deadlineMs on the
+// shared clock. Returns 1 and keeps the best for tessary_search_best, or 0 when no shape has that
+// name (or none is given), the grid is no maze's or the share is none of the search's.
+EMSCRIPTEN_KEEPALIVE int tessary_search_share(const char* shapeName, int cols, int rows,
+                                              const char* seedText, double candidates, int offset,
+                                              int stride, double deadlineMs) {
+  const tessary::MazeShape* shape =
+      shapeName != nullptr ? tessary::MazeShapeNamed(shapeName) : nullptr;
+  if (shape == nullptr || seedText == nullptr || stride < 1 ||
+      stride > tessary::kMaxSearchThreads || offset < 0 || offset >= stride) {
     return 0;
   }
   try {
@@ -56,12 +60,10 @@ EMSCRIPTEN_KEEPALIVE int tessary_search_share(int hex, int cols, int rows, const
       tessary::BuildStartupTables(worker.tables);
       worker.built = true;
     }
-    const tessary::MazeShape& shape =
-        hex != 0 ? tessary::HexMazeShape() : tessary::SquareMazeShape();
-    if (!worker.carver || worker.hex != (hex != 0) || worker.cols != cols || worker.rows != rows) {
+    if (!worker.carver || worker.shape != shape || worker.cols != cols || worker.rows != rows) {
       worker.carver.reset();
-      worker.carver = std::make_unique<tessary::CandidateCarver>(shape, cols, rows, worker.tables);
-      worker.hex = hex != 0;
+      worker.carver = std::make_unique<tessary::CandidateCarver>(*shape, cols, rows, worker.tables);
+      worker.shape = shape;
       worker.cols = cols;
       worker.rows = rows;
     }
@@ -82,7 +84,7 @@ EMSCRIPTEN_KEEPALIVE int tessary_search_share(int hex, int cols, int rows, const
     const tessary::SeedDigits first =
         tessary::FirstCandidateDigits(std::string(seedText), worker.tables);
     const tessary::CandidateBest best =
-        tessary::ExamineCandidateShare(shape, *worker.carver, first, share);
+        tessary::ExamineCandidateShare(*shape, *worker.carver, first, share);
     worker.best[0] = static_cast<double>(best.contacts);
     worker.best[1] = static_cast<double>(best.length);
     worker.best[2] = static_cast<double>(best.index);

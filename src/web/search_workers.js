@@ -31,7 +31,8 @@
     readyMs: NaN,     // when the workers had all started, on the page's clock
     askedMs: NaN,     // when the first search was asked for
 
-    // The bests of the workers for job { hex, cols, rows, seedText, candidates, budget }: an
+    // The bests of the workers for job { shape, cols, rows, seedText, candidates, budget }, the
+    // shape by its name ("square", "hex"): an
     // array, or null when the workers cannot search, or "dropped" when the page is going away.
     async run(job) {
       // The budget runs from now: the first search, which waits for the workers to start,
@@ -48,7 +49,7 @@
       return new Promise((resolve) => {
         this.current = { id, members: new Set(live), answers: [], resolve };
         live.forEach((w, k) => w.worker.postMessage({
-          id, hex: job.hex, cols: job.cols, rows: job.rows, seedText: job.seedText,
+          id, shape: job.shape, cols: job.cols, rows: job.rows, seedText: job.seedText,
           candidates: job.candidates, offset: k, stride: live.length, deadlineMs }));
       });
     },

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "app/swipe.h"
+#include "maze/maze_shape.h"
 
 #include "platform/registry.h"
 #include "platform/system_services.h"
@@ -76,20 +77,20 @@ EM_ASYNC_JS(void, web_yield, (), { await Module.page.nextTurn(); });
 // Waits for the next queued event or for a dialog to close.
 EM_ASYNC_JS(void, web_wait, (), { await Module.page.nextEvent(); });
 
-// The seed search on the page's workers (search_workers.js): the chain waits here, unwound, and
-// the browser goes on meanwhile; no event is delivered. Writes each worker's best as four
-// numbers (contacts, route length, index, candidates examined) and returns how many workers
-// answered; 0 when none can search, -1 when the page went away first.
+// The seed search on the page's workers (search_workers.js), for the shape of that name: the
+// chain waits here, unwound, and the browser goes on meanwhile; no event is delivered. Writes each
+// worker's best as four numbers (contacts, route length, index, candidates examined) and returns
+// how many workers answered; 0 when none can search, -1 when the page went away first.
 // (clang-format would split the script's === and !==.)
 // clang-format off
 EM_ASYNC_JS(int, web_search,
-            (int hex, int cols, int rows, const char* seedText, double candidates, double budget,
-             double* bests, int capacity),
+            (const char* shape, int cols, int rows, const char* seedText, double candidates,
+             double budget, double* bests, int capacity),
             {
               const search = typeof tessarySearch === "object" ? tessarySearch : null;
               if (!search) return 0;
               const answer = await search.run({
-                hex : hex !== 0,
+                shape : UTF8ToString(shape),
                 cols : cols,
                 rows : rows,
                 seedText : UTF8ToString(seedText),
@@ -325,7 +326,7 @@ std::optional<CandidateBest> WebHost::Run(const SearchJob& job) {
   if (Ending()) return CandidateBest{};  // the page is going away: no search
   double bests[4 * kMaxSearchThreads];
   const int answered =
-      web_search(job.hex ? 1 : 0, job.cols, job.rows, job.seedText->c_str(),
+      web_search(job.shape->name, job.cols, job.rows, job.seedText->c_str(),
                  static_cast<double>(job.candidates), job.budgetSeconds, bests, kMaxSearchThreads);
   // Form_Unload came during the search: what the workers found is dropped.
   if (answered < 0 || Ending()) return CandidateBest{};

@@ -21,15 +21,17 @@ TEST(CandidateCarver, SameMazesAndMeasuresAsThePublicProcedures) {
   for (const bool scalar : {false, true}) {
     ForceScalarDraws(scalar);
     struct Size {
-      bool hex;
+      const MazeShape& shape;
       int cols, rows, seeds;
     };
-    const Size sizes[] = {{false, 2, 2, 300},  {false, 2, 9, 200},  {false, 21, 12, 150},
-                          {false, 79, 44, 10}, {false, 181, 91, 1}, {true, 3, 2, 300},
-                          {true, 3, 8, 200},   {true, 13, 6, 150},  {true, 51, 24, 10},
-                          {true, 129, 65, 1}};
+    const MazeShape& square = SquareMazeShape();
+    const MazeShape& hex = HexMazeShape();
+    const Size sizes[] = {{square, 2, 2, 300},  {square, 2, 9, 200},  {square, 21, 12, 150},
+                          {square, 79, 44, 10}, {square, 181, 91, 1}, {hex, 3, 2, 300},
+                          {hex, 3, 8, 200},     {hex, 13, 6, 150},    {hex, 51, 24, 10},
+                          {hex, 129, 65, 1}};
     for (const Size& s : sizes) {
-      CandidateCarver carver(s.hex ? HexMazeShape() : SquareMazeShape(), s.cols, s.rows, t);
+      CandidateCarver carver(s.shape, s.cols, s.rows, t);
       const int lastCol = carver.LastCol();
       const int lastRow = carver.LastRow();
       ByteGrid expected(lastRow, lastCol);
@@ -38,17 +40,12 @@ TEST(CandidateCarver, SameMazesAndMeasuresAsThePublicProcedures) {
       for (int i = 0; i < s.seeds; ++i) {
         const SeedDigits seed = testing_support::SpreadSeed(i);
         int p1 = 0, c1 = 0, p2 = 0, c2 = 0;
-        if (s.hex) {
-          CarveHexMaze(expected, lastCol, lastRow, stack, s.cols, s.rows, seed, t);
-          ScoreHexMaze(stack, expected, p1, c1, lastCol, lastRow, t);
-        } else {
-          CarveSquareMaze(expected, lastCol, lastRow, stack, s.cols, s.rows, seed, t);
-          ScoreSquareMaze(stack, expected, p1, c1, lastCol, lastRow, t);
-        }
+        s.shape.carve(expected, lastCol, lastRow, stack, s.cols, s.rows, seed, t);
+        s.shape.score(stack, expected, p1, c1, lastCol, lastRow, t);
         carver.CarveAndScore(seed, p2, c2);
         carver.CopyTo(got);
-        ASSERT_EQ(got, expected) << (s.hex ? "hex " : "square ") << s.cols << " x " << s.rows
-                                 << " seed " << i << (scalar ? ", scalar draws" : "");
+        ASSERT_EQ(got, expected) << s.shape.name << " " << s.cols << " x " << s.rows << " seed "
+                                 << i << (scalar ? ", scalar draws" : "");
         ASSERT_EQ(p2, p1);
         ASSERT_EQ(c2, c1);
       }
@@ -62,13 +59,15 @@ TEST(CandidateCarver, SiblingsAndAbandonableCarvesGiveTheSameMazes) {
   StartupTables t;
   BuildStartupTables(t);
   struct Size {
-    bool hex;
+    const MazeShape& shape;
     int cols, rows;
   };
   const CandidateCarver::Abandon never{[](const void*) { return false; }, nullptr};
+  const MazeShape& square = SquareMazeShape();
+  const MazeShape& hex = HexMazeShape();
   for (const Size& s :
-       {Size{false, 600, 500}, Size{true, 401, 300}, Size{false, 5, 3}, Size{true, 5, 3}}) {
-    CandidateCarver model(s.hex ? HexMazeShape() : SquareMazeShape(), s.cols, s.rows, t);
+       {Size{square, 600, 500}, Size{hex, 401, 300}, Size{square, 5, 3}, Size{hex, 5, 3}}) {
+    CandidateCarver model(s.shape, s.cols, s.rows, t);
     CandidateCarver sibling = model.Sibling();
     ByteGrid expected(model.LastRow(), model.LastCol());
     ByteGrid got(model.LastRow(), model.LastCol());
@@ -79,7 +78,7 @@ TEST(CandidateCarver, SiblingsAndAbandonableCarvesGiveTheSameMazes) {
       model.CopyTo(expected);
       ASSERT_TRUE(sibling.CarveAndScore(seed, p2, c2, never));
       sibling.CopyTo(got);
-      ASSERT_EQ(got, expected) << (s.hex ? "hex " : "square ") << s.cols << " x " << s.rows;
+      ASSERT_EQ(got, expected) << s.shape.name << " " << s.cols << " x " << s.rows;
       ASSERT_EQ(p2, p1);
       ASSERT_EQ(c2, c1);
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "maze/maze.h"
+#include "maze/maze_shape.h"
 #include "maze_checks.h"
 
 namespace tessary {
@@ -17,11 +18,8 @@ using testing_support::Geometry;
 using testing_support::HexFiller;
 using testing_support::HexGeometry;
 using testing_support::Pos;
-using testing_support::SquareGeometry;
-
-using CarveFn = void (*)(ByteGrid&, int, int, StepStack&, int, int, const SeedDigits&,
-                         const StartupTables&);
-using ScoreFn = void (*)(StepStack&, ByteGrid&, int&, int&, int, int, const StartupTables&);
+using testing_support::ShapeGeometry;
+using testing_support::UncarvedValue;
 
 struct Size {
   int cols, rows;
@@ -49,11 +47,9 @@ struct Refusal {
   int lastCol, lastRow, cols, rows;
 };
 
+// The expectations of one shape's carving and scoring.
 struct Style {
-  std::string name;
-  Geometry (*geometry)(int cols, int rows);
-  CarveFn carve;
-  ScoreFn score;
+  const MazeShape* shape;
   SmallestCase smallest;
   std::vector<Measures> worked;
   std::vector<Size> seedSizes;   // sizes run over many seeds
@@ -68,10 +64,7 @@ struct Style {
 };
 
 const Style kSquare{
-    .name = "Square",
-    .geometry = SquareGeometry,
-    .carve = CarveSquareMaze,
-    .score = ScoreSquareMaze,
+    .shape = &SquareMazeShape(),
     // Carved: start cell (1, 3); walls (2, 3), (3, 2), (2, 1) open, (1, 2) solid.
     .smallest = {.size = {2, 2},
                  .lastRow = 4,
@@ -96,10 +89,7 @@ const Style kSquare{
                  {2, 2, 2, 2, 2, 1, 1}}};  // too few cells
 
 const Style kHex{
-    .name = "Hex",
-    .geometry = HexGeometry,
-    .carve = CarveHexMaze,
-    .score = ScoreHexMaze,
+    .shape = &HexMazeShape(),
     // W = 3, H = 2: five cells; start (6, 11); open walls (4, 3), (3, 5), (3, 9), (5, 9);
     // route (2, 3), (4, 7), (6, 11).
     .smallest =
@@ -130,13 +120,15 @@ class Carving : public ::testing::TestWithParam<const Style*> {
  protected:
   void SetUp() override { BuildStartupTables(t_); }
   const Style& style() const { return *GetParam(); }
+  const MazeShape& shape() const { return *style().shape; }
+  Geometry geometry(int cols, int rows) const { return ShapeGeometry(shape(), cols, rows); }
 
   // Carves and scores one maze, leaving it in grid_.
   void Make(const Geometry& g, const SeedDigits& seed, int& pathLength, int& contactCount) {
     grid_.Reallocate(g.lastRow, g.lastCol);
     stack_.assign(static_cast<std::size_t>(g.cellCount) + 1, StepEntry{});
-    style().carve(grid_, g.lastCol, g.lastRow, stack_, g.cols, g.rows, seed, t_);
-    style().score(stack_, grid_, pathLength, contactCount, g.lastCol, g.lastRow, t_);
+    shape().carve(grid_, g.lastCol, g.lastRow, stack_, g.cols, g.rows, seed, t_);
+    shape().score(stack_, grid_, pathLength, contactCount, g.lastCol, g.lastRow, t_);
   }
 
   StartupTables t_;
@@ -146,18 +138,18 @@ class Carving : public ::testing::TestWithParam<const Style*> {
 
 TEST_P(Carving, SmallestGridFromZeroDigits) {
   const SmallestCase& c = style().smallest;
-  const Geometry g = style().geometry(c.size.cols, c.size.rows);
+  const Geometry g = geometry(c.size.cols, c.size.rows);
   ASSERT_EQ(g.lastRow, c.lastRow);
   ASSERT_EQ(g.lastCol, c.lastCol);
   ASSERT_EQ(g.cellCount, c.cellCount);
   grid_.Reallocate(c.lastRow, c.lastCol);
   stack_.assign(static_cast<std::size_t>(c.cellCount) + 1, StepEntry{});
-  style().carve(grid_, c.lastCol, c.lastRow, stack_, c.size.cols, c.size.rows, SeedDigits{}, t_);
+  shape().carve(grid_, c.lastCol, c.lastRow, stack_, c.size.cols, c.size.rows, SeedDigits{}, t_);
   // Solid everywhere else, the hexagonal filler untouched.
   ByteGrid carved(c.lastRow, c.lastCol);
   for (int r = 0; r <= c.lastRow; ++r) {
     for (int col = 0; col <= c.lastCol; ++col) {
-      carved(r, col) = static_cast<std::uint8_t>(g.hex ? HexFiller(g, r, col) : 0);
+      carved(r, col) = static_cast<std::uint8_t>(UncarvedValue(g, r, col));
     }
   }
   for (auto [r, col] : c.carvedOpen) carved(r, col) = 2;
@@ -166,7 +158,7 @@ TEST_P(Carving, SmallestGridFromZeroDigits) {
 
   int pathLength = 0;
   int contactCount = 0;
-  style().score(stack_, grid_, pathLength, contactCount, c.lastCol, c.lastRow, t_);
+  shape().score(stack_, grid_, pathLength, contactCount, c.lastCol, c.lastRow, t_);
   ByteGrid scored = carved;
   for (auto [r, col] : c.route) scored(r, col) = 1;
   EXPECT_EQ(grid_, scored);
@@ -179,7 +171,7 @@ TEST_P(Carving, WorkedMeasuresFromZeroDigits) {
   for (const Measures& c : style().worked) {
     int pathLength = 0;
     int contactCount = 0;
-    const Geometry g = style().geometry(c.size.cols, c.size.rows);
+    const Geometry g = geometry(c.size.cols, c.size.rows);
     Make(g, SeedDigits{}, pathLength, contactCount);
     EXPECT_EQ(pathLength, c.pathLength) << c.size.cols << " x " << c.size.rows;
     EXPECT_EQ(contactCount, c.contactCount) << c.size.cols << " x " << c.size.rows;
@@ -190,7 +182,7 @@ TEST_P(Carving, WorkedMeasuresFromZeroDigits) {
 // The checks include the hexagonal filler: every position the lattice opens still holds 2.
 TEST_P(Carving, PerfectMazesWithTheirTrueRouteForManySeeds) {
   for (const auto& [cols, rows] : style().seedSizes) {
-    const Geometry g = style().geometry(cols, rows);
+    const Geometry g = geometry(cols, rows);
     for (int i = 0; i < 120; ++i) {
       const SeedDigits seed = testing_support::SpreadSeed(i);
       int pathLength = 0;
@@ -204,7 +196,7 @@ TEST_P(Carving, PerfectMazesWithTheirTrueRouteForManySeeds) {
 }
 
 TEST_P(Carving, SameDigitsSameMaze) {
-  const Geometry g = style().geometry(style().sameSize.cols, style().sameSize.rows);
+  const Geometry g = geometry(style().sameSize.cols, style().sameSize.rows);
   int p1 = 0, c1 = 0, p2 = 0, c2 = 0;
   Make(g, style().sameSeed, p1, c1);
   const ByteGrid first = grid_;
@@ -216,7 +208,7 @@ TEST_P(Carving, SameDigitsSameMaze) {
 
 // The counts are ints, not the old 16-bit ones.
 TEST_P(Carving, GridBeyondTheOld16BitCellLimit) {
-  const Geometry g = style().geometry(style().bigSize.cols, style().bigSize.rows);
+  const Geometry g = geometry(style().bigSize.cols, style().bigSize.rows);
   ASSERT_GT(g.cellCount, style().oldCellLimit);
   SeedDigits seed = style().bigSeed;
   for (int i = 0; i < style().bigSeeds; ++i, AdvanceSeed(seed)) {
@@ -231,7 +223,7 @@ TEST_P(Carving, MismatchedSizesAreRefused) {
   for (const Refusal& c : style().refusals) {
     ByteGrid grid(c.gridLastRow, c.gridLastCol);
     StepStack stack(c.stackSize);
-    EXPECT_THROW(style().carve(grid, c.lastCol, c.lastRow, stack, c.cols, c.rows, SeedDigits{}, t_),
+    EXPECT_THROW(shape().carve(grid, c.lastCol, c.lastRow, stack, c.cols, c.rows, SeedDigits{}, t_),
                  std::invalid_argument)
         << c.cols << " x " << c.rows << " into " << c.gridLastRow << " x " << c.gridLastCol;
   }
@@ -239,7 +231,7 @@ TEST_P(Carving, MismatchedSizesAreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(Styles, Carving, ::testing::Values(&kSquare, &kHex),
                          [](const ::testing::TestParamInfo<const Style*>& p) {
-                           return p.param->name;
+                           return std::string(p.param->shape->name);
                          });
 
 TEST(HexCarving, LatticePatternByRowAndColumnClass) {

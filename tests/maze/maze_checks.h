@@ -4,6 +4,7 @@
 #include <deque>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "maze/carving_generator.h"
 #include "maze/grid.h"
 #include "maze/maze.h"
+#include "maze/maze_shape.h"
 
 namespace tessary::testing_support {
 
@@ -27,8 +29,9 @@ inline SeedDigits SpreadSeed(long long i) {
   return d;
 }
 
+// A grid of cols x rows cells of one shape, its sizes and its corners worked out here.
 struct Geometry {
-  bool hex = false;
+  const MazeShape* shape = nullptr;
   int cols = 0;
   int rows = 0;
   int lastCol = 0;
@@ -39,6 +42,7 @@ struct Geometry {
 
 inline Geometry SquareGeometry(int cols, int rows) {
   Geometry g;
+  g.shape = &SquareMazeShape();
   const MazeLayout sizes = CheckedSquareGrid(cols, rows);
   g.cols = cols;
   g.rows = rows;
@@ -54,7 +58,7 @@ inline Geometry SquareGeometry(int cols, int rows) {
 
 inline Geometry HexGeometry(int cols, int rows) {
   Geometry g;
-  g.hex = true;
+  g.shape = &HexMazeShape();
   const MazeLayout sizes = CheckedHexGrid(cols, rows);
   g.cols = cols;
   g.rows = rows;
@@ -68,15 +72,24 @@ inline Geometry HexGeometry(int cols, int rows) {
   return g;
 }
 
+inline bool IsHex(const Geometry& g) { return g.shape == &HexMazeShape(); }
+
+// The geometry above of a grid of the shape; std::invalid_argument for a shape it has none of.
+inline Geometry ShapeGeometry(const MazeShape& shape, int cols, int rows) {
+  if (&shape == &SquareMazeShape()) return SquareGeometry(cols, rows);
+  if (&shape == &HexMazeShape()) return HexGeometry(cols, rows);
+  throw std::invalid_argument(std::string("no geometry for ") + shape.name);
+}
+
 // One unit step of each direction as (row step, column step).
 inline std::vector<Pos> Steps(const Geometry& g) {
-  if (g.hex) return {{-1, -2}, {1, -2}, {-2, 0}, {2, 0}, {-1, 2}, {1, 2}};
+  if (IsHex(g)) return {{-1, -2}, {1, -2}, {-2, 0}, {2, 0}, {-1, 2}, {1, 2}};
   return {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
 }
 
 inline std::vector<Pos> Cells(const Geometry& g) {
   std::vector<Pos> cells;
-  if (g.hex) {
+  if (IsHex(g)) {
     for (int c = 0; c < g.cols; ++c) {
       const int n = c % 2 == 0 ? g.rows : g.rows - 1;
       for (int r = 0; r < n; ++r) cells.push_back({c % 2 == 0 ? 4 * r + 2 : 4 * r + 4, 4 * c + 3});
@@ -96,6 +109,11 @@ inline int HexFiller(const Geometry& g, int row, int col) {
                                    {2, 0, 2, 2, 2, 0, 2, 2}};
   if ((row == 0 || row == g.lastRow) && col % 8 == 7) return 2;
   return kTable[row % 4][col % 8];
+}
+
+// The grid of either shape before carving: the hexagonal filler, or solid.
+inline int UncarvedValue(const Geometry& g, int row, int col) {
+  return IsHex(g) ? HexFiller(g, row, col) : 0;
 }
 
 struct MazeFacts {
@@ -166,7 +184,7 @@ inline std::string CheckGeneratedMaze(const ByteGrid& grid, const Geometry& g, i
     for (int c = 0; c <= g.lastCol; ++c) {
       const Pos p{r, c};
       const int v = grid(r, c);
-      const bool filler = g.hex && HexFiller(g, r, c) == 2;
+      const bool filler = UncarvedValue(g, r, c) == 2;
       if (marked.count(p)) {
         if (v != 1) problems << "route position (" << r << "," << c << ") holds " << v << "; ";
       } else if (v == 1) {

@@ -19,6 +19,21 @@ SeedDigits Digits(std::initializer_list<int> values) {
   return d;
 }
 
+// Each shape's direction orders: the modulus they are drawn with, the generator's draw of one
+// and of a run of them, and the shape's loop among the order draws.
+struct ShapeOrders {
+  const char* shape;
+  int modulus;
+  int (CarvingGenerator::*one)();
+  int (CarvingGenerator::*run)(std::uint16_t* out, int count);
+  OrderDraw OrderDraws::*loop;
+};
+const ShapeOrders kShapeOrders[] = {
+    {"square", 29, &CarvingGenerator::SquareOrder, &CarvingGenerator::DrawSquareOrders,
+     &OrderDraws::square},
+    {"hex", 727, &CarvingGenerator::HexOrder, &CarvingGenerator::DrawHexOrders, &OrderDraws::hex},
+};
+
 TEST(MixSeedDigits, WorkedValues) {
   StartupTables t;
   BuildStartupTables(t);
@@ -146,20 +161,20 @@ TEST(CarvingGenerator, OrdersDrawnAtOnceMatchOrdersDrawnOneByOne) {
   SeedDigits d{};
   for (int seed = 0; seed < 200; ++seed) {
     for (int k = 0; k < 4999; ++k) AdvanceSeed(d);
-    for (const bool hex : {false, true}) {
+    for (const ShapeOrders& shape : kShapeOrders) {
       for (const int count : {1, 7, 8, 9, 252, 1000}) {
         CarvingGenerator one(d);
         CarvingGenerator all(d);
         // As in a carving run: the start cell's draws come first.
         for (int i = 0; i < 6; ++i) {
-          one.DrawNext(hex ? 727 : 29);
-          all.DrawNext(hex ? 727 : 29);
+          one.DrawNext(shape.modulus);
+          all.DrawNext(shape.modulus);
         }
         std::vector<std::uint16_t> orders(static_cast<std::size_t>(count) + 8);
-        hex ? all.DrawHexOrders(orders.data(), count) : all.DrawSquareOrders(orders.data(), count);
+        (all.*shape.run)(orders.data(), count);
         for (int i = 0; i < count; ++i) {
-          ASSERT_EQ(orders[i], hex ? one.HexOrder() : one.SquareOrder())
-              << (hex ? "hex" : "square") << " seed " << seed << " order " << i;
+          ASSERT_EQ(orders[i], (one.*shape.one)())
+              << shape.shape << " seed " << seed << " order " << i;
         }
       }
     }
@@ -219,10 +234,10 @@ TEST(OrderDraws, EveryLoopGivesTheScalarOrdersAndState) {
     lcg = lcg * 6364136223846793005ULL + 1442695040888963407ULL;
     return static_cast<int>((lcg >> 33) % static_cast<unsigned long long>(below));
   };
-  for (const bool hex : {false, true}) {
-    const int m = hex ? 727 : 29;
-    const OrderDraw one = hex ? scalar.hex : scalar.square;
-    const OrderDraw other = hex ? vector.hex : vector.square;
+  for (const ShapeOrders& shape : kShapeOrders) {
+    const int m = shape.modulus;
+    const OrderDraw one = scalar.*shape.loop;
+    const OrderDraw other = vector.*shape.loop;
     std::vector<std::uint16_t> a(20000 + 8), b(20000 + 8);
     long long orders = 0;
     for (int run = 0; orders < 10000000; ++run) {

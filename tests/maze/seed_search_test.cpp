@@ -124,22 +124,15 @@ class SeedSearchTest : public ::testing::Test {
                           Clock& clock, ByteGrid& grid, StepStack& stack) const {
     grid.Reallocate(g.lastRow, g.lastCol);
     stack.assign(static_cast<std::size_t>(g.cellCount) + 1, StepEntry{});
-    return g.hex ? GenerateHexMaze(text, grid, g.lastCol, g.lastRow, stack, g.cellCount, g.cols,
-                                   g.rows, limit, t_, clock)
-                 : GenerateSquareMaze(text, grid, g.lastCol, g.lastRow, stack, g.cellCount, g.cols,
-                                      g.rows, limit, t_, clock);
+    return g.shape->generate(text, grid, g.lastCol, g.lastRow, stack, g.cellCount, g.cols, g.rows,
+                             limit, t_, clock);
   }
   // The maze of one seed through the public carving and scoring.
   ByteGrid Candidate(const Geometry& g, const SeedDigits& d, int& pathLength, int& contactCount) {
     ByteGrid grid(g.lastRow, g.lastCol);
     StepStack stack(static_cast<std::size_t>(g.cellCount) + 1);
-    if (g.hex) {
-      CarveHexMaze(grid, g.lastCol, g.lastRow, stack, g.cols, g.rows, d, t_);
-      ScoreHexMaze(stack, grid, pathLength, contactCount, g.lastCol, g.lastRow, t_);
-    } else {
-      CarveSquareMaze(grid, g.lastCol, g.lastRow, stack, g.cols, g.rows, d, t_);
-      ScoreSquareMaze(stack, grid, pathLength, contactCount, g.lastCol, g.lastRow, t_);
-    }
+    g.shape->carve(grid, g.lastCol, g.lastRow, stack, g.cols, g.rows, d, t_);
+    g.shape->score(stack, grid, pathLength, contactCount, g.lastCol, g.lastRow, t_);
     return grid;
   }
   SeedDigits Mixed(const std::string& text) {
@@ -161,7 +154,7 @@ class SeedSearchTest : public ::testing::Test {
   };
   // The measures of the first n candidates, carved one after the other on this thread.
   std::vector<Measure> Measures(const Geometry& g, const std::string& text, long long n) {
-    CandidateCarver carver(g.hex ? HexMazeShape() : SquareMazeShape(), g.cols, g.rows, t_);
+    CandidateCarver carver(*g.shape, g.cols, g.rows, t_);
     SeedDigits d = Mixed(text);
     std::vector<Measure> m(static_cast<std::size_t>(n));
     for (Measure& x : m) {
@@ -378,8 +371,9 @@ class SharedOut final : public SearchElsewhere {
       : t_(t), stride_(stride), chunk_(chunk) {}
   std::optional<CandidateBest> Run(const SearchJob& job) override {
     ++runs;
+    shapes.push_back(job.shape);
     if (refuse) return std::nullopt;
-    const MazeShape& shape = job.hex ? HexMazeShape() : SquareMazeShape();
+    const MazeShape& shape = *job.shape;
     const SeedDigits first = FirstCandidateDigits(*job.seedText, t_);
     CandidateBest best;
     for (int k = 0; k < stride_; ++k) {
@@ -396,6 +390,7 @@ class SharedOut final : public SearchElsewhere {
     return best;
   }
   int runs = 0;
+  std::vector<const MazeShape*> shapes;  // each job's
   bool refuse = false;
 
  private:
@@ -423,6 +418,7 @@ TEST_F(SeedSearchTest, SharesElsewhereChooseAsTheSearchHere) {
           UnreadClock clock;
           const SearchResult r = Search(g, text, limit, clock);
           EXPECT_EQ(out.runs, 1);
+          EXPECT_EQ(out.shapes, std::vector<const MazeShape*>{g.shape});
           EXPECT_EQ(r.candidates, n);
           EXPECT_EQ(CandidatesExaminedHere() - here, refuse ? n : 0);
           EXPECT_EQ(r.digits, chosen) << text << " in " << stride << " shares";
@@ -433,6 +429,16 @@ TEST_F(SeedSearchTest, SharesElsewhereChooseAsTheSearchHere) {
         }
       }
     }
+  }
+}
+
+// A job goes to the page's workers with its shape's name, by which they find the shape again.
+TEST(MazeShapes, EachIsFoundByItsOwnNameAndNoneByAnother) {
+  EXPECT_EQ(MazeShapeNamed("square"), &SquareMazeShape());
+  EXPECT_EQ(MazeShapeNamed("hex"), &HexMazeShape());
+  for (const MazeShape* shape : MazeShapes()) EXPECT_EQ(MazeShapeNamed(shape->name), shape);
+  for (const char* name : {"", "Hex", "hexagon", "squar", "square "}) {
+    EXPECT_EQ(MazeShapeNamed(name), nullptr) << '"' << name << '"';
   }
 }
 

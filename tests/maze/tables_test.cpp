@@ -78,19 +78,25 @@ TEST_F(TablesTest, BaseOrdersHoldTheBaseSteps) {
 }
 
 TEST_F(TablesTest, OrdersFollowTheInverseOfTheLexicographicPermutations) {
+  // Each shape's orders, read back from its own step tables.
+  struct Shape {
+    const char* name;
+    std::vector<int> (*order)(const StartupTables& t, int r);
+  };
+  const Shape hex{"hex", HexOrder};
+  const Shape square{"square", SquareOrder};
   struct Case {
-    bool hex;
+    const Shape& shape;
     int order;
     std::vector<int> dirs;
   };
   const Case cases[] = {
-      {true, 0, {0, 1, 2, 3, 4, 5}},   {true, 1, {0, 1, 2, 3, 5, 4}}, {true, 3, {0, 1, 2, 5, 3, 4}},
-      {true, 719, {5, 4, 3, 2, 1, 0}}, {false, 0, {0, 1, 2, 3}},      {false, 3, {0, 3, 1, 2}},
-      {false, 23, {3, 2, 1, 0}},
+      {hex, 0, {0, 1, 2, 3, 4, 5}},   {hex, 1, {0, 1, 2, 3, 5, 4}}, {hex, 3, {0, 1, 2, 5, 3, 4}},
+      {hex, 719, {5, 4, 3, 2, 1, 0}}, {square, 0, {0, 1, 2, 3}},    {square, 3, {0, 3, 1, 2}},
+      {square, 23, {3, 2, 1, 0}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(c.hex ? HexOrder(t_, c.order) : SquareOrder(t_, c.order), c.dirs)
-        << (c.hex ? "hex" : "square") << " order " << c.order;
+    EXPECT_EQ(c.shape.order(t_, c.order), c.dirs) << c.shape.name << " order " << c.order;
   }
 }
 

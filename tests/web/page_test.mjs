@@ -869,6 +869,28 @@ try {
 }
 
 try {
+  // A job names its shape; one the workers do not know fails on them, answered as a failure
+  // rather than a crash, and the page's thread does that search.
+  const p = await openPage({ width: WIDTH, height: HEIGHT + 40 }, `?timer=${TIMER}&candidates=${SEARCHED}&workers=2`, false);
+  await stageOn(p, WIDTH, HEIGHT);
+  const seen = await p.evaluate(async () => {
+    let failures = 0;
+    const answer = tessarySearch.answer.bind(tessarySearch);
+    tessarySearch.answer = (w, m) => { if (m.failed) failures++; answer(w, m); };
+    const job = { cols: 21, rows: 12, seedText: '5.5', candidates: 50, budget: 0 };
+    const square = await tessarySearch.run({ ...job, shape: 'square' });
+    const unknown = await tessarySearch.run({ ...job, shape: 'triangle' });
+    return { square: Array.isArray(square) ? square.length : String(square), unknown, failures };
+  });
+  check(seen.square === 2 && seen.unknown === null && seen.failures >= 1,
+        `the workers search a job for 'square' (${seen.square} answers) and answer one for an ` +
+        `unknown shape with a failure (${seen.failures}), which leaves it to the page (${seen.unknown})`);
+  await p.close();
+} catch (error) {
+  check(false, `the unknown shape check ran to its end: ${error.stack || error}`);
+}
+
+try {
   // Without workers (their script cannot be had) the page searches on its own thread and
   // chooses the same; the game plays.
   blocked.add('/search-worker.js');
