@@ -123,12 +123,13 @@ TEST(Facing, SquareFromOverTheMazeFrontsBeyondTheFootLineBacksNearer) {
 // same way as the block's top does. A face seen from behind would project mirrored.
 TEST(Facing, EveryUprightFaceDrawnFacesTheEye) {
   for (const Window& window : kWindows) {
-    for (const bool hex : {false, true}) {
+    for (const ShapeEntry& shape : DefaultShapes().entries) {
       HeadlessGame game;
       game.Start(window.width, window.height);
-      if (hex) UseHexStyle(game);
+      UseShape(game, shape);
       const std::set<int> upright =
-          hex ? std::set<int>{kTopSideColor,         kUpperLeftSideColor,  kUpperRightSideColor,
+          HasHexCells(shape)
+              ? std::set<int>{kTopSideColor,         kUpperLeftSideColor,  kUpperRightSideColor,
                               kLowerLeftSideColor,   kLowerRightSideColor, kUpperLeftJointColor,
                               kUpperRightJointColor, kLeftJointColor,      kRightJointColor,
                               kTriangleSide12Color,  kTriangleSide01Color}
@@ -154,7 +155,7 @@ TEST(Facing, EveryUprightFaceDrawnFacesTheEye) {
             outline += std::hypot(b.x - a.x, b.y - a.y);
           }
           ASSERT_GE(static_cast<double>(area), -2 * outline)
-              << window << (hex ? " hex" : " square") << " bar " << bar << " colour "
+              << window << " " << shape.toolName << " bar " << bar << " colour "
               << ColorIndex(game, op);
         }
         EXPECT_GT(faces, 0) << window << " bar " << bar;

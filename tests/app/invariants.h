@@ -19,6 +19,7 @@ using shape_models::kSquarePrompt;
 inline constexpr char kArrivedPrompt[] = "祝贺走出迷宫！";
 inline constexpr char kTooSmallPrompt[] = "窗口太小！";
 
+using shape_models::HasHexCells;
 using shape_models::ItemOf;
 using shape_models::Model;
 using shape_models::ModelOf;

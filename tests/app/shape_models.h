@@ -31,6 +31,10 @@ struct ShapeModel {
   const char* prompt;
   // The player's first cell, just below the entrance.
   int firstRow, firstCol;
+  // Where the trail's line through the entrance begins, in maze units.
+  double entranceX, entranceY;
+  // The fewest columns of cells a grid has.
+  int minCols;
   // The walking key of each base direction; as many as the shape has directions.
   std::span<const int> keys;
   // Whether (row, col) is a cell of the grid.
@@ -50,6 +54,9 @@ inline const ShapeModel& SquareModel() {
       .prompt = kSquarePrompt,
       .firstRow = 1,
       .firstCol = 1,
+      .entranceX = 0.625,  // the middle of the entrance in the far border
+      .entranceY = 0.125,
+      .minCols = 2,
       .keys = kKeys,
       .isCell = [](int row, int col) { return row % 2 == 1 && col % 2 == 1; },
       .centre = [](int row, int col, double) -> std::pair<double, double> {
@@ -70,6 +77,9 @@ inline const ShapeModel& HexModel() {
       .prompt = kHexPrompt,
       .firstRow = 2,
       .firstCol = 3,
+      .entranceX = 1,  // the far border's outer edge
+      .entranceY = 0,
+      .minCols = 3,
       .keys = kKeys,
       .isCell =
           [](int row, int col) {
@@ -96,6 +106,9 @@ inline const ShapeModel& Model(const ShapeEntry& shape) {
   if (const ShapeModel* model = ModelOf(shape)) return *model;
   throw std::logic_error(std::string("no model of the shape ") + shape.toolName);
 }
+
+// Whether `shape` has hexagonal cells, for the tests' own values of each geometry.
+inline bool HasHexCells(const ShapeEntry& shape) { return &Model(shape) == &HexModel(); }
 
 // Whether the maze on hand is laid out as `model` has it: (1, 1) is a cell of every square
 // grid, always open, and a wall of a hexagonal grid's left border, always solid.

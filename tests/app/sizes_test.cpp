@@ -21,7 +21,7 @@ class WindowSizes : public ::testing::TestWithParam<std::tuple<Size, ShapeEntry>
 
 // The grid of each shape, laid out for the window.
 void ExpectLaidOut(const frmTessary& f, const ShapeEntry& shape) {
-  if (&Model(shape) == &shape_models::HexModel()) {
+  if (HasHexCells(shape)) {
     EXPECT_GE(f.mCols, 3);
     EXPECT_EQ(f.mCols % 2, 1);
     EXPECT_EQ(f.mLastCol, (f.mCols / 2) * 8 + 6);
@@ -109,9 +109,7 @@ TEST(LargeWindow, BeyondTheOld16BitLimitsTheMazeIsLaidOutDrawnAndWalked) {
 }
 
 // A key that walks down and away from the entrance.
-int DownKey(const ShapeEntry& shape) {
-  return &Model(shape) == &shape_models::HexModel() ? kKeyPageDown : kKeyDown;
-}
+int DownKey(const ShapeEntry& shape) { return HasHexCells(shape) ? kKeyPageDown : kKeyDown; }
 
 // Sizes past any screen: the framebuffer is held to its largest side and the maze laid out for
 // it, so no size in twips can overflow (a side above 143,165,576 pixels would in 32 bits).

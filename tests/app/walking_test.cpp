@@ -20,8 +20,6 @@ void StartStyle(HeadlessGame& game, const ShapeEntry& shape, int w = kSmallW, in
   ASSERT_TRUE(GridIs(game.form, shape));
 }
 
-bool IsHex(const ShapeEntry& shape) { return &Model(shape) == &shape_models::HexModel(); }
-
 void PutPlayer(frmTessary& f, int row, int col) {
   f.mPlayerRow = row;
   f.mPlayerCol = col;
@@ -61,7 +59,7 @@ TEST_P(KeyTable, EveryKeyIsConsumedAndMovesOrBeepsByStyle) {
   StartStyle(game, shape, 300, 200);
   frmTessary& f = game.form;
   // An interior cell with every side open.
-  const int row = IsHex(shape) ? 6 : 3, col = IsHex(shape) ? 11 : 3;
+  const int row = HasHexCells(shape) ? 6 : 3, col = HasHexCells(shape) ? 11 : 3;
   ASSERT_TRUE(Model(shape).isCell(row, col));
   for (int d = 0; d < DirectionCount(shape); ++d) {
     const auto [dc, dr] = Step(f, shape, d);
@@ -79,7 +77,7 @@ TEST_P(KeyTable, EveryKeyIsConsumedAndMovesOrBeepsByStyle) {
     PutPlayer(f, row, col);
     game.host.Dc().ClearLog();
     const int beeps = game.host.beepCount;
-    const KeyMove& move = IsHex(shape) ? key.hex : key.square;
+    const KeyMove& move = HasHexCells(shape) ? key.hex : key.square;
 
     EXPECT_TRUE(game.Key(key.code));
     if (move.moves) {
@@ -123,7 +121,7 @@ TEST(MoveTest, AtTheStartCellUpBeepsThoughTheEntranceIsAboveIt) {
     const frmTessary& f = game.form;
     ASSERT_NE(f.mTrail(0, f.mPlayerCol), 0);  // the entrance is open
     std::vector<int> beeping = {kKeyUp, kKeyPad1 + 7};
-    if (IsHex(shape)) {
+    if (HasHexCells(shape)) {
       beeping.insert(beeping.end(), {kKeyHome, kKeyPageUp, kKeyPad1 + 6, kKeyPad1 + 8});
     } else {
       beeping.insert(beeping.end(), {kKeyLeft, kKeyPad1 + 3});
