@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstring>
+#include <ostream>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -151,3 +152,10 @@ std::string ShapeName(const ParamInfo& info) {
 }
 
 }  // namespace tessary::shape_models
+
+namespace tessary {
+
+// A shape in a test's messages, by its tool name.
+inline void PrintTo(const ShapeEntry& shape, std::ostream* os) { *os << shape.toolName; }
+
+}  // namespace tessary
