@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <ostream>
 #include <string>
 
 #include "app/frm_tessary.h"
@@ -51,6 +52,10 @@ struct Case {
   const char* toolName;
   bool previousGame;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.toolName << (c.previousGame ? ", a game on hand" : ", no game yet");
+}
 
 // Twelve keys that zigzag down from the first cell, as far as the walls let them.
 int ZigzagKey(const ShapeEntry& shape, int k) {
