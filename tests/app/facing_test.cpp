@@ -118,7 +118,21 @@ TEST(Facing, SquareFromOverTheMazeFrontsBeyondTheFootLineBacksNearer) {
   }
 }
 
-// Every upright face drawn, in both styles and at every tilt, faces the eye: seen from its
+// The colour roles of the upright faces of each geometry.
+std::set<int> UprightRoles(const ShapeEntry& shape) {
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      return {kFrontColor, kLeftSideColor, kRightSideColor};
+    case Geometry::kHex:
+      return {kTopSideColor,         kUpperLeftSideColor,  kUpperRightSideColor,
+              kLowerLeftSideColor,   kLowerRightSideColor, kUpperLeftJointColor,
+              kUpperRightJointColor, kLeftJointColor,      kRightJointColor,
+              kTriangleSide12Color,  kTriangleSide01Color};
+  }
+  UnknownGeometry();
+}
+
+// Every upright face drawn, in every shape and at every tilt, faces the eye: seen from its
 // outer side, the face over an edge walked with the block on its left projects turning the
 // same way as the block's top does. A face seen from behind would project mirrored.
 TEST(Facing, EveryUprightFaceDrawnFacesTheEye) {
@@ -127,13 +141,7 @@ TEST(Facing, EveryUprightFaceDrawnFacesTheEye) {
       HeadlessGame game;
       game.Start(window.width, window.height);
       UseShape(game, shape);
-      const std::set<int> upright =
-          HasHexCells(shape)
-              ? std::set<int>{kTopSideColor,         kUpperLeftSideColor,  kUpperRightSideColor,
-                              kLowerLeftSideColor,   kLowerRightSideColor, kUpperLeftJointColor,
-                              kUpperRightJointColor, kLeftJointColor,      kRightJointColor,
-                              kTriangleSide12Color,  kTriangleSide01Color}
-              : std::set<int>{kFrontColor, kLeftSideColor, kRightSideColor};
+      const std::set<int> upright = UprightRoles(shape);
       for (int bar = 0; bar <= 60; bar += 5) {
         gdi::DeviceContext& dc = game.host.Dc();
         dc.SetLogging(true);

@@ -19,7 +19,8 @@ using shape_models::kSquarePrompt;
 inline constexpr char kArrivedPrompt[] = "祝贺走出迷宫！";
 inline constexpr char kTooSmallPrompt[] = "窗口太小！";
 
-using shape_models::HasHexCells;
+using shape_models::Geometry;
+using shape_models::GeometryOf;
 using shape_models::ItemOf;
 using shape_models::Model;
 using shape_models::ModelOf;
@@ -27,6 +28,7 @@ using shape_models::NamedShape;
 using shape_models::SameShape;
 using shape_models::ShapeModel;
 using shape_models::ShapeName;
+using shape_models::UnknownGeometry;
 using shape_models::UseShape;
 
 // Everything that must hold whenever the game is looked at: returns a description of the

@@ -59,8 +59,13 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 // Twelve keys that zigzag down from the first cell, as far as the walls let them.
 int ZigzagKey(const ShapeEntry& shape, int k) {
-  if (HasHexCells(shape)) return k % 2 ? kKeyDown : kKeyPageDown;
-  return k % 2 ? kKeyRight : kKeyDown;
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      return k % 2 ? kKeyRight : kKeyDown;
+    case Geometry::kHex:
+      return k % 2 ? kKeyDown : kKeyPageDown;
+  }
+  UnknownGeometry();
 }
 
 class NewGameMemory : public ::testing::TestWithParam<Case> {

@@ -53,13 +53,16 @@ TEST_P(SceneSteps, ARedrawTakesTheStepsOfItsStyle) {
   const int R = f.mRows;
   const int C = f.mCols;
   std::map<int, int> expected;
-  if (HasHexCells(shape)) {
-    // layout, templates, R strip steps and the one that finds them done, C \ 2 + 1 outline
-    // steps and the one after, 4R + 1 wall rows and the one that finishes.
-    expected = {{0, 1}, {1, 1}, {2, R + 1}, {3, C / 2 + 2}, {4, 4 * R + 2}};
-  } else {
-    // layout, floor, R + 1 row pairs (the last even row alone) and the one that finishes.
-    expected = {{0, 1}, {1, 1}, {4, R + 2}};
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      // layout, floor, R + 1 row pairs (the last even row alone) and the one that finishes.
+      expected = {{0, 1}, {1, 1}, {4, R + 2}};
+      break;
+    case Geometry::kHex:
+      // layout, templates, R strip steps and the one that finds them done, C \ 2 + 1 outline
+      // steps and the one after, 4R + 1 wall rows and the one that finishes.
+      expected = {{0, 1}, {1, 1}, {2, R + 1}, {3, C / 2 + 2}, {4, 4 * R + 2}};
+      break;
   }
   EXPECT_EQ(CountByEntryPhase(recorder), expected);
   ASSERT_FALSE(recorder.steps.empty());

@@ -13,7 +13,8 @@
 
 namespace tessary::scene_test {
 
-using shape_models::HasHexCells;
+using shape_models::Geometry;
+using shape_models::GeometryOf;
 using shape_models::ItemOf;
 using shape_models::kHexPrompt;
 using shape_models::kSquarePrompt;
@@ -21,6 +22,7 @@ using shape_models::Model;
 using shape_models::NamedShape;
 using shape_models::ShapeModel;
 using shape_models::ShapeName;
+using shape_models::UnknownGeometry;
 using shape_models::UseShape;
 
 // The default window's client area in pixels.

@@ -24,7 +24,17 @@ inline constexpr char kSquarePrompt[] = "使用方向键走动！";
 inline constexpr char kHexPrompt[] =
     "使用Home(左上)、End(左下)、PgUp(右上)、PgDn(右下)、上箭头(向上)、下箭头(向下)键走动。";
 
+// The cell geometries the tests know. A test with values of its own for each geometry picks them
+// in a switch over these, so that a new geometry stops every such test from compiling until it
+// has its values too.
+enum class Geometry { kSquare, kHex };
+
+[[noreturn]] inline void UnknownGeometry() {
+  throw std::logic_error("a geometry the test has no values for");
+}
+
 struct ShapeModel {
+  Geometry geometry;
   // The shape's two sides, by which the model is found.
   const CellShape* cell;
   const MazeShape* maze;
@@ -50,6 +60,7 @@ struct ShapeModel {
 inline const ShapeModel& SquareModel() {
   static constexpr int kKeys[] = {kKeyLeft, kKeyDown, kKeyRight, kKeyUp};
   static const ShapeModel kModel{
+      .geometry = Geometry::kSquare,
       .cell = &SquareShape(),
       .maze = &SquareMazeShape(),
       .prompt = kSquarePrompt,
@@ -73,6 +84,7 @@ inline const ShapeModel& SquareModel() {
 inline const ShapeModel& HexModel() {
   static constexpr int kKeys[] = {kKeyHome, kKeyEnd, kKeyUp, kKeyDown, kKeyPageUp, kKeyPageDown};
   static const ShapeModel kModel{
+      .geometry = Geometry::kHex,
       .cell = &HexShape(),
       .maze = &HexMazeShape(),
       .prompt = kHexPrompt,
@@ -108,8 +120,7 @@ inline const ShapeModel& Model(const ShapeEntry& shape) {
   throw std::logic_error(std::string("no model of the shape ") + shape.toolName);
 }
 
-// Whether `shape` has hexagonal cells, for the tests' own values of each geometry.
-inline bool HasHexCells(const ShapeEntry& shape) { return &Model(shape) == &HexModel(); }
+inline Geometry GeometryOf(const ShapeEntry& shape) { return Model(shape).geometry; }
 
 // Whether the maze on hand is laid out as `model` has it: (1, 1) is a cell of every square
 // grid, always open, and a wall of a hexagonal grid's left border, always solid.

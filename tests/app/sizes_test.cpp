@@ -21,17 +21,20 @@ class WindowSizes : public ::testing::TestWithParam<std::tuple<Size, ShapeEntry>
 
 // The grid of each shape, laid out for the window.
 void ExpectLaidOut(const frmTessary& f, const ShapeEntry& shape) {
-  if (HasHexCells(shape)) {
-    EXPECT_GE(f.mCols, 3);
-    EXPECT_EQ(f.mCols % 2, 1);
-    EXPECT_EQ(f.mLastCol, (f.mCols / 2) * 8 + 6);
-    EXPECT_EQ(f.mLastRow, 4 * f.mRows);
-    EXPECT_EQ(f.mCellCount, f.mRows * f.mCols - f.mCols / 2);
-  } else {
-    EXPECT_GE(f.mCols, 2);
-    EXPECT_EQ(f.mLastCol, 2 * f.mCols);
-    EXPECT_EQ(f.mLastRow, 2 * f.mRows);
-    EXPECT_EQ(f.mCellCount, f.mRows * f.mCols);
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      EXPECT_GE(f.mCols, 2);
+      EXPECT_EQ(f.mLastCol, 2 * f.mCols);
+      EXPECT_EQ(f.mLastRow, 2 * f.mRows);
+      EXPECT_EQ(f.mCellCount, f.mRows * f.mCols);
+      break;
+    case Geometry::kHex:
+      EXPECT_GE(f.mCols, 3);
+      EXPECT_EQ(f.mCols % 2, 1);
+      EXPECT_EQ(f.mLastCol, (f.mCols / 2) * 8 + 6);
+      EXPECT_EQ(f.mLastRow, 4 * f.mRows);
+      EXPECT_EQ(f.mCellCount, f.mRows * f.mCols - f.mCols / 2);
+      break;
   }
 }
 
@@ -109,7 +112,15 @@ TEST(LargeWindow, BeyondTheOld16BitLimitsTheMazeIsLaidOutDrawnAndWalked) {
 }
 
 // A key that walks down and away from the entrance.
-int DownKey(const ShapeEntry& shape) { return HasHexCells(shape) ? kKeyPageDown : kKeyDown; }
+int DownKey(const ShapeEntry& shape) {
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      return kKeyDown;
+    case Geometry::kHex:
+      return kKeyPageDown;
+  }
+  UnknownGeometry();
+}
 
 // Sizes past any screen: the framebuffer is held to its largest side and the maze laid out for
 // it, so no size in twips can overflow (a side above 143,165,576 pixels would in 32 bits).

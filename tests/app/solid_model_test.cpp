@@ -262,10 +262,13 @@ Comparison Compare(HeadlessGame& game) {
       static_cast<int>(game.host.InnerWidthPixels() - game.host.TiltWidthTwips() / tpp);
   const double base = game.form.CurrentSurface().base;
   DepthMap map(width, height, f.CurrentProjection(), base);
-  if (HasHexCells(f.GridEntry())) {
-    BuildHex(f, map);
-  } else {
-    BuildSquare(f, map);
+  switch (GeometryOf(f.GridEntry())) {
+    case Geometry::kSquare:
+      BuildSquare(f, map);
+      break;
+    case Geometry::kHex:
+      BuildHex(f, map);
+      break;
   }
   Comparison result;
   for (int y = 0; y < height; ++y) {

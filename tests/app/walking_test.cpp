@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "events_fixture.h"
@@ -51,6 +52,28 @@ const KeyRow kKeyTable[] = {
     {kKeyPageDown, {false, 0, 0}, {true, 2, 4}}, {kKeyPad1 + 2, {false, 0, 0}, {true, 2, 4}},
 };
 
+// The key's move in `shape`.
+const KeyMove& MoveIn(const KeyRow& key, const ShapeEntry& shape) {
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      return key.square;
+    case Geometry::kHex:
+      return key.hex;
+  }
+  UnknownGeometry();
+}
+
+// A cell of a 300 x 200 window's maze with a cell all round it.
+std::pair<int, int> InteriorCell(const ShapeEntry& shape) {
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      return {3, 3};
+    case Geometry::kHex:
+      return {6, 11};
+  }
+  UnknownGeometry();
+}
+
 class KeyTable : public ::testing::TestWithParam<ShapeEntry> {};
 
 TEST_P(KeyTable, EveryKeyIsConsumedAndMovesOrBeepsByStyle) {
@@ -59,7 +82,8 @@ TEST_P(KeyTable, EveryKeyIsConsumedAndMovesOrBeepsByStyle) {
   StartStyle(game, shape, 300, 200);
   frmTessary& f = game.form;
   // An interior cell with every side open.
-  const int row = HasHexCells(shape) ? 6 : 3, col = HasHexCells(shape) ? 11 : 3;
+  const std::pair<int, int> interior = InteriorCell(shape);
+  const int row = interior.first, col = interior.second;
   ASSERT_TRUE(Model(shape).isCell(row, col));
   for (int d = 0; d < DirectionCount(shape); ++d) {
     const auto [dc, dr] = Step(f, shape, d);
@@ -77,7 +101,7 @@ TEST_P(KeyTable, EveryKeyIsConsumedAndMovesOrBeepsByStyle) {
     PutPlayer(f, row, col);
     game.host.Dc().ClearLog();
     const int beeps = game.host.beepCount;
-    const KeyMove& move = HasHexCells(shape) ? key.hex : key.square;
+    const KeyMove& move = MoveIn(key, shape);
 
     EXPECT_TRUE(game.Key(key.code));
     if (move.moves) {
@@ -121,10 +145,13 @@ TEST(MoveTest, AtTheStartCellUpBeepsThoughTheEntranceIsAboveIt) {
     const frmTessary& f = game.form;
     ASSERT_NE(f.mTrail(0, f.mPlayerCol), 0);  // the entrance is open
     std::vector<int> beeping = {kKeyUp, kKeyPad1 + 7};
-    if (HasHexCells(shape)) {
-      beeping.insert(beeping.end(), {kKeyHome, kKeyPageUp, kKeyPad1 + 6, kKeyPad1 + 8});
-    } else {
-      beeping.insert(beeping.end(), {kKeyLeft, kKeyPad1 + 3});
+    switch (GeometryOf(shape)) {
+      case Geometry::kSquare:
+        beeping.insert(beeping.end(), {kKeyLeft, kKeyPad1 + 3});
+        break;
+      case Geometry::kHex:
+        beeping.insert(beeping.end(), {kKeyHome, kKeyPageUp, kKeyPad1 + 6, kKeyPad1 + 8});
+        break;
     }
     for (const int key : beeping) {
       const int beeps = game.host.beepCount;
