@@ -23,24 +23,27 @@ namespace tessary::testing {
 inline constexpr int kSmallW = 200;
 inline constexpr int kSmallH = 150;
 
-// The keys that walk each base direction, by style; 0 where the style has none.
-inline int KeyFor(bool hex, int direction) {
-  static constexpr int kSquare[4] = {kKeyLeft, kKeyDown, kKeyRight, kKeyUp};
-  static constexpr int kHex[6] = {kKeyHome, kKeyEnd, kKeyUp, kKeyDown, kKeyPageUp, kKeyPageDown};
-  return hex ? kHex[direction] : kSquare[direction];
+// The key that walks a base direction of `shape`.
+inline int KeyFor(const ShapeEntry& shape, int direction) {
+  return Model(shape).keys[static_cast<std::size_t>(direction)];
 }
 
-inline int DirectionCount(bool hex) { return hex ? 6 : 4; }
+inline int DirectionCount(const ShapeEntry& shape) {
+  return static_cast<int>(Model(shape).keys.size());
+}
 
-inline std::pair<int, int> Step(const frmTessary& f, bool hex, int direction) {
-  if (hex) return {f.mTables.mHexStepCol[direction][0], f.mTables.mHexStepRow[direction][0]};
-  return {f.mTables.mSquareStepCol[direction][0], f.mTables.mSquareStepRow[direction][0]};
+// The (column, row) step of a base direction of `shape`, in the first direction order.
+inline std::pair<int, int> Step(const frmTessary& f, const ShapeEntry& shape, int direction) {
+  const MazeShape& maze = *shape.maze;
+  const std::size_t i = static_cast<std::size_t>(direction * maze.orders);
+  return {maze.stepCol(f.mTables)[i], maze.stepRow(f.mTables)[i]};
 }
 
 // Whether the wall position in that direction from (row, col) lets the player through: never
 // the outer left, right or top border.
-inline bool Passable(const frmTessary& f, bool hex, int row, int col, int direction) {
-  const auto [dc, dr] = Step(f, hex, direction);
+inline bool Passable(const frmTessary& f, const ShapeEntry& shape, int row, int col,
+                     int direction) {
+  const auto [dc, dr] = Step(f, shape, direction);
   const int c1 = col + dc, r1 = row + dr;
   return c1 > 0 && c1 < f.mLastCol && r1 > 0 && r1 <= f.mLastRow && f.mTrail.At(r1, c1) != 0;
 }
@@ -48,7 +51,7 @@ inline bool Passable(const frmTessary& f, bool hex, int row, int col, int direct
 // Keys that lead the player from where they stand out through the exit, found by a
 // breadth-first search over the trail; empty when there is no way.
 inline std::vector<int> KeysToExit(const frmTessary& f) {
-  const bool hex = IsHexGrid(f);
+  const ShapeEntry& shape = f.GridEntry();
   const int rows = f.mTrail.Rows(), cols = f.mTrail.Cols();
   std::vector<int> from(static_cast<std::size_t>(rows * cols), -1);  // direction + 1
   auto index = [cols](int r, int c) { return static_cast<std::size_t>(r * cols + c); };
@@ -57,16 +60,16 @@ inline std::vector<int> KeysToExit(const frmTessary& f) {
   while (!queue.empty()) {
     const auto [r, c] = queue.front();
     queue.pop_front();
-    for (int d = 0; d < DirectionCount(hex); ++d) {
-      if (!Passable(f, hex, r, c, d)) continue;
-      const auto [dc, dr] = Step(f, hex, d);
+    for (int d = 0; d < DirectionCount(shape); ++d) {
+      if (!Passable(f, shape, r, c, d)) continue;
+      const auto [dc, dr] = Step(f, shape, d);
       const int r2 = r + 2 * dr, c2 = c + 2 * dc;
       if (r2 >= f.mLastRow) {
-        std::vector<int> keys{KeyFor(hex, d)};
+        std::vector<int> keys{KeyFor(shape, d)};
         for (int rr = r, cc = c; from[index(rr, cc)] > 0;) {
           const int back = from[index(rr, cc)] - 1;
-          keys.insert(keys.begin(), KeyFor(hex, back));
-          const auto [bc, br] = Step(f, hex, back);
+          keys.insert(keys.begin(), KeyFor(shape, back));
+          const auto [bc, br] = Step(f, shape, back);
           rr -= 2 * br;
           cc -= 2 * bc;
         }
@@ -81,17 +84,32 @@ inline std::vector<int> KeysToExit(const frmTessary& f) {
 }
 
 // A direction from the player's cell that is open, other than the way out; -1 if none.
-inline int OpenDirection(const frmTessary& f, bool hex) {
-  for (int d = 0; d < DirectionCount(hex); ++d) {
-    if (!Passable(f, hex, f.mPlayerRow, f.mPlayerCol, d)) continue;
-    const auto [dc, dr] = Step(f, hex, d);
+inline int OpenDirection(const frmTessary& f) {
+  const ShapeEntry& shape = f.GridEntry();
+  for (int d = 0; d < DirectionCount(shape); ++d) {
+    if (!Passable(f, shape, f.mPlayerRow, f.mPlayerCol, d)) continue;
+    const auto [dc, dr] = Step(f, shape, d);
     if (f.mPlayerRow + 2 * dr < f.mLastRow) return d;
   }
   return -1;
 }
 
-// The direction back: square 0<->2, 1<->3; hexagonal 0<->5, 1<->4, 2<->3.
-inline int Opposite(bool hex, int direction) { return hex ? 5 - direction : (direction + 2) % 4; }
+// The direction back.
+inline int Opposite(const ShapeEntry& shape, int direction) {
+  return Model(shape).opposite(direction);
+}
+
+// Whether the maze on hand is of `shape`: the game's record of its shape, and the grid itself.
+inline ::testing::AssertionResult GridIs(const frmTessary& f, const ShapeEntry& shape) {
+  if (f.mGrid.Empty()) return ::testing::AssertionFailure() << "no maze";
+  if (!SameShape(f.GridEntry(), shape)) {
+    return ::testing::AssertionFailure() << "the maze is " << f.GridEntry().toolName;
+  }
+  if (!shape_models::GridLooksLike(f, Model(shape))) {
+    return ::testing::AssertionFailure() << "the grid is not laid out as " << shape.toolName;
+  }
+  return ::testing::AssertionSuccess();
+}
 
 // The line operations logged since logging began.
 inline std::vector<gdi::Operation> Lines(const gdi::DeviceContext& dc) {

@@ -18,14 +18,11 @@ using Kind = WindowEvent::Kind;
 
 // The picture of an undisturbed game, for comparison with one whose drawing was restarted.
 std::vector<gdi::Pixel> CleanPicture(int w, int h, double seconds, int tilt = kTiltInitial,
-                                     bool hex = false) {
+                                     const ShapeEntry& shape = NamedShape("square")) {
   HeadlessGame game(SearchLimit::Candidates(1), seconds);
   game.host.tiltValue = tilt;
   game.Start(w, h);
-  if (hex) {
-    game.host.PostStyleClick(kStyleHex);
-    game.RunUntilIdle();
-  }
+  UseShape(game, shape);
   return Picture(game.host.Dc());
 }
 
@@ -113,7 +110,7 @@ TEST(StartUp, PaletteDisplayGetsTheGamePalette) {
 // One row of the table of events that arrive while a maze is being drawn.
 struct DuringDrawing {
   const char* name;
-  bool hex;
+  ShapeEntry shape;
   std::function<void(HeadlessGame&)> post;    // at the yield after the third row step
   std::function<void(HeadlessGame&)> expect;  // once everything has been delivered
 };
@@ -126,10 +123,7 @@ TEST_P(EventsDuringDrawing, SteerTheChainThroughThePhase) {
   const DuringDrawing& row = GetParam();
   HeadlessGame game;
   game.Start(kSmallW, kSmallH);
-  if (row.hex) {
-    game.host.PostStyleClick(kStyleHex);
-    game.RunUntilIdle();
-  }
+  UseShape(game, row.shape);
   ASSERT_EQ(game.form.mPhase, kPhaseIdle);
 
   // A new drawing of the same game, disturbed during its third row step.
@@ -170,47 +164,47 @@ void ExpectStopped(const HeadlessGame& game, const char* prompt) {
 
 std::vector<DuringDrawing> DuringDrawingRows() {
   std::vector<DuringDrawing> rows;
-  for (const bool hex : {false, true}) {
-    const char* walking = hex ? kHexPrompt : kSquarePrompt;
-    rows.push_back({"PaintRestartsWithTheSameMaze", hex,
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
+    const char* walking = Model(shape).prompt;
+    rows.push_back({"PaintRestartsWithTheSameMaze", shape,
                     [](HeadlessGame& g) { g.host.PostPaint(); },
-                    [hex, walking](HeadlessGame& g) {
+                    [shape, walking](HeadlessGame& g) {
                       ExpectFinished(g, walking);
                       EXPECT_EQ(g.form.mSeedText, "36000.5");
                       EXPECT_EQ(Picture(g.host.Dc()),
-                                CleanPicture(kSmallW, kSmallH, 36000.5, kTiltInitial, hex));
+                                CleanPicture(kSmallW, kSmallH, 36000.5, kTiltInitial, shape));
                     }});
-    rows.push_back({"TiltChangeRestartsWithTheNewTilt", hex,
+    rows.push_back({"TiltChangeRestartsWithTheNewTilt", shape,
                     [](HeadlessGame& g) { g.host.PostTiltChange(10); },
-                    [hex, walking](HeadlessGame& g) {
+                    [shape, walking](HeadlessGame& g) {
                       ExpectFinished(g, walking);
                       EXPECT_EQ(g.form.mTilt, 80.0);
                       EXPECT_EQ(Picture(g.host.Dc()),
-                                CleanPicture(kSmallW, kSmallH, 36000.5, 10, hex));
+                                CleanPicture(kSmallW, kSmallH, 36000.5, 10, shape));
                     }});
-    rows.push_back({"TiltScrollRestartsWithTheNewTilt", hex,
+    rows.push_back({"TiltScrollRestartsWithTheNewTilt", shape,
                     [](HeadlessGame& g) { g.host.PostTiltScroll(60); },
-                    [hex, walking](HeadlessGame& g) {
+                    [shape, walking](HeadlessGame& g) {
                       ExpectFinished(g, walking);
                       EXPECT_EQ(g.form.mTilt, 30.0);
                       EXPECT_EQ(Picture(g.host.Dc()),
-                                CleanPicture(kSmallW, kSmallH, 36000.5, 60, hex));
+                                CleanPicture(kSmallW, kSmallH, 36000.5, 60, shape));
                     }});
-    rows.push_back({"ResizeRestartsWithANewMaze", hex,
+    rows.push_back({"ResizeRestartsWithANewMaze", shape,
                     [](HeadlessGame& g) {
                       g.clock.Set(500.0);
                       g.host.PostResize(260, 180);
                     },
-                    [hex, walking](HeadlessGame& g) {
+                    [shape, walking](HeadlessGame& g) {
                       ExpectFinished(g, walking);
                       EXPECT_EQ(g.form.mSeedText, "500");
-                      EXPECT_EQ(IsHexGrid(g.form), hex);
+                      EXPECT_TRUE(GridIs(g.form, shape));
                       EXPECT_EQ(Picture(g.host.Dc()),
-                                CleanPicture(260, 180, 500.0, kTiltInitial, hex));
+                                CleanPicture(260, 180, 500.0, kTiltInitial, shape));
                     }});
-    rows.push_back({"MinimiseStopsAndRestoreRedrawsTheSameGame", hex,
+    rows.push_back({"MinimiseStopsAndRestoreRedrawsTheSameGame", shape,
                     [](HeadlessGame& g) { g.host.PostMinimize(); },
-                    [hex, walking](HeadlessGame& g) {
+                    [shape, walking](HeadlessGame& g) {
                       ExpectStopped(g, "");
                       EXPECT_TRUE(g.form.mMinimized);
                       const ByteGrid grid = g.form.mGrid;
@@ -219,9 +213,9 @@ std::vector<DuringDrawing> DuringDrawingRows() {
                       ExpectFinished(g, walking);
                       EXPECT_EQ(g.form.mGrid, grid);
                       EXPECT_EQ(Picture(g.host.Dc()),
-                                CleanPicture(kSmallW, kSmallH, 36000.5, kTiltInitial, hex));
+                                CleanPicture(kSmallW, kSmallH, 36000.5, kTiltInitial, shape));
                     }});
-    rows.push_back({"TooSmallStopsWithoutFinishing", hex,
+    rows.push_back({"TooSmallStopsWithoutFinishing", shape,
                     [](HeadlessGame& g) { g.host.PostResize(kSmallW, 47); },
                     [](HeadlessGame& g) {
                       ExpectStopped(g, kTooSmallPrompt);
@@ -230,7 +224,7 @@ std::vector<DuringDrawing> DuringDrawingRows() {
                       g.RunUntilIdle();
                       ExpectStopped(g, kTooSmallPrompt);
                     }});
-    rows.push_back({"CloseStopsWithoutDrawing", hex,
+    rows.push_back({"CloseStopsWithoutDrawing", shape,
                     [](HeadlessGame& g) {
                       g.host.Dc().SetLogging(true);
                       g.host.PostClose();
@@ -245,7 +239,7 @@ std::vector<DuringDrawing> DuringDrawingRows() {
                       EXPECT_TRUE(g.host.Dc().Log().empty());
                       EXPECT_FALSE(g.host.ActionItemEnabled(kActionHint));
                     }});
-    rows.push_back({"ExitEndsWithoutDrawing", hex,
+    rows.push_back({"ExitEndsWithoutDrawing", shape,
                     [](HeadlessGame& g) {
                       g.host.Dc().SetLogging(true);
                       g.host.PostActionClick(kActionExit);
@@ -258,25 +252,27 @@ std::vector<DuringDrawing> DuringDrawingRows() {
                       EXPECT_TRUE(g.form.mGrid.Empty());
                       EXPECT_TRUE(g.host.Dc().Log().empty());
                     }});
-    rows.push_back({"NewRestartsWithANewMaze", hex,
+    rows.push_back({"NewRestartsWithANewMaze", shape,
                     [](HeadlessGame& g) {
                       g.clock.Set(600.0);
                       g.host.PostActionClick(kActionNew);
                     },
-                    [hex, walking](HeadlessGame& g) {
+                    [shape, walking](HeadlessGame& g) {
                       ExpectFinished(g, walking);
                       EXPECT_EQ(g.form.mSeedText, "600");
                       EXPECT_EQ(Picture(g.host.Dc()),
-                                CleanPicture(kSmallW, kSmallH, 600.0, kTiltInitial, hex));
+                                CleanPicture(kSmallW, kSmallH, 600.0, kTiltInitial, shape));
                     }});
-    rows.push_back(
-        {"StyleChangeRestartsInTheOtherStyle", hex,
-         [hex](HeadlessGame& g) { g.host.PostStyleClick(hex ? kStyleSquare : kStyleHex); },
-         [hex](HeadlessGame& g) {
-           ExpectFinished(g, hex ? kSquarePrompt : kHexPrompt);
-           EXPECT_EQ(IsHexGrid(g.form), !hex);
-         }});
-    rows.push_back({"HintAndClearCannotBeChosenDuringADrawing", hex,
+    // The next shape in the menu, the last one's the first.
+    const int other = (ItemOf(DefaultShapes(), shape) + 1) % DefaultShapes().Count();
+    const ShapeEntry& next = *DefaultShapes().At(other);
+    rows.push_back({"StyleChangeRestartsInTheOtherStyle", shape,
+                    [other](HeadlessGame& g) { g.host.PostStyleClick(other); },
+                    [next](HeadlessGame& g) {
+                      ExpectFinished(g, Model(next).prompt);
+                      EXPECT_TRUE(GridIs(g.form, next));
+                    }});
+    rows.push_back({"HintAndClearCannotBeChosenDuringADrawing", shape,
                     [](HeadlessGame& g) {
                       g.host.PostActionClick(kActionHint);
                       g.host.PostActionClick(kActionClear);
@@ -285,7 +281,7 @@ std::vector<DuringDrawing> DuringDrawingRows() {
                       ExpectFinished(g, walking);
                       EXPECT_FALSE(g.form.mHintShown);
                     }});
-    rows.push_back({"KeysDuringADrawingAreNotConsumed", hex,
+    rows.push_back({"KeysDuringADrawingAreNotConsumed", shape,
                     [](HeadlessGame& g) {
                       g.host.PostKey(kKeyDown);
                       g.host.PostKey(kKeyPageDown);
@@ -303,7 +299,7 @@ std::vector<DuringDrawing> DuringDrawingRows() {
 
 INSTANTIATE_TEST_SUITE_P(Table, EventsDuringDrawing, ::testing::ValuesIn(DuringDrawingRows()),
                          [](const ::testing::TestParamInfo<DuringDrawing>& p) {
-                           return std::string(p.param.name) + (p.param.hex ? "_Hex" : "_Square");
+                           return std::string(p.param.name) + "_" + p.param.shape.toolName;
                          });
 
 TEST(Restarts, ManyRestartsAtEveryYieldKeepTheCallDepthBounded) {
@@ -425,10 +421,10 @@ TEST(TooSmall, AnExistingGameKeepsItsMazeButTakesNoInput) {
     game.RunUntilIdle();
     EXPECT_FALSE(game.host.ActionItemEnabled(kActionHint));
 
-    const int d = OpenDirection(game.form, false);
+    const int d = OpenDirection(game.form);
     ASSERT_GE(d, 0);
     game.host.Dc().SetLogging(true);
-    EXPECT_FALSE(game.Key(KeyFor(false, d)));
+    EXPECT_FALSE(game.Key(KeyFor(game.form.GridEntry(), d)));
     EXPECT_TRUE(Lines(game.host.Dc()).empty());
     EXPECT_EQ(game.form.mTrail, trail);
     EXPECT_EQ(game.host.beepCount, 0);
@@ -448,9 +444,9 @@ TEST(TooSmall, TheTiltBarNeverGetsANegativeHeight) {
 TEST(Minimise, RestoreRedrawsTheSameMazeTrailAndPlayerAndMaximiseMakesANewGame) {
   HeadlessGame game;
   game.Start(kSmallW, kSmallH);
-  const int d = OpenDirection(game.form, false);
+  const int d = OpenDirection(game.form);
   ASSERT_GE(d, 0);
-  ASSERT_TRUE(game.Key(KeyFor(false, d)));
+  ASSERT_TRUE(game.Key(KeyFor(game.form.GridEntry(), d)));
   const ByteGrid grid = game.form.mGrid;
   const ByteGrid trail = game.form.mTrail;
   const int row = game.form.mPlayerRow, col = game.form.mPlayerCol;

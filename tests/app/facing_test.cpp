@@ -118,21 +118,30 @@ TEST(Facing, SquareFromOverTheMazeFrontsBeyondTheFootLineBacksNearer) {
   }
 }
 
-// Every upright face drawn, in both styles and at every tilt, faces the eye: seen from its
+// The colour roles of the upright faces of each geometry.
+std::set<int> UprightRoles(const ShapeEntry& shape) {
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      return {kFrontColor, kLeftSideColor, kRightSideColor};
+    case Geometry::kHex:
+      return {kTopSideColor,         kUpperLeftSideColor,  kUpperRightSideColor,
+              kLowerLeftSideColor,   kLowerRightSideColor, kUpperLeftJointColor,
+              kUpperRightJointColor, kLeftJointColor,      kRightJointColor,
+              kTriangleSide12Color,  kTriangleSide01Color};
+  }
+  UnknownGeometry();
+}
+
+// Every upright face drawn, in every shape and at every tilt, faces the eye: seen from its
 // outer side, the face over an edge walked with the block on its left projects turning the
 // same way as the block's top does. A face seen from behind would project mirrored.
 TEST(Facing, EveryUprightFaceDrawnFacesTheEye) {
   for (const Window& window : kWindows) {
-    for (const bool hex : {false, true}) {
+    for (const ShapeEntry& shape : DefaultShapes().entries) {
       HeadlessGame game;
       game.Start(window.width, window.height);
-      if (hex) UseHexStyle(game);
-      const std::set<int> upright =
-          hex ? std::set<int>{kTopSideColor,         kUpperLeftSideColor,  kUpperRightSideColor,
-                              kLowerLeftSideColor,   kLowerRightSideColor, kUpperLeftJointColor,
-                              kUpperRightJointColor, kLeftJointColor,      kRightJointColor,
-                              kTriangleSide12Color,  kTriangleSide01Color}
-              : std::set<int>{kFrontColor, kLeftSideColor, kRightSideColor};
+      UseShape(game, shape);
+      const std::set<int> upright = UprightRoles(shape);
       for (int bar = 0; bar <= 60; bar += 5) {
         gdi::DeviceContext& dc = game.host.Dc();
         dc.SetLogging(true);
@@ -154,7 +163,7 @@ TEST(Facing, EveryUprightFaceDrawnFacesTheEye) {
             outline += std::hypot(b.x - a.x, b.y - a.y);
           }
           ASSERT_GE(static_cast<double>(area), -2 * outline)
-              << window << (hex ? " hex" : " square") << " bar " << bar << " colour "
+              << window << " " << shape.toolName << " bar " << bar << " colour "
               << ColorIndex(game, op);
         }
         EXPECT_GT(faces, 0) << window << " bar " << bar;

@@ -10,32 +10,26 @@
 
 #include "app/frm_tessary.h"
 #include "app/headless_game.h"
+#include "shape_models.h"
 
 namespace tessary::testing {
 
-inline constexpr char kSquarePrompt[] = "使用方向键走动！";
-inline constexpr char kHexPrompt[] =
-    "使用Home(左上)、End(左下)、PgUp(右上)、PgDn(右下)、上箭头(向上)、下箭头(向下)键走动。";
+using shape_models::kHexPrompt;
+using shape_models::kSquarePrompt;
 inline constexpr char kArrivedPrompt[] = "祝贺走出迷宫！";
 inline constexpr char kTooSmallPrompt[] = "窗口太小！";
 
-// Whether the maze on hand has hexagonal cells: the square start cell (1, 1) is always open,
-// while in a hexagonal grid (1, 1) is a wall of the left border and always solid.
-inline bool IsHexGrid(const frmTessary& f) { return f.mTrail.At(1, 1) == 0; }
-
-// Whether (row, col) is a cell of the grid in that style.
-inline bool IsCell(bool hex, int row, int col) {
-  if (!hex) return row % 2 == 1 && col % 2 == 1;
-  if (col % 8 == 3) return row % 4 == 2;             // even cell columns
-  if (col % 8 == 7) return row % 4 == 0 && row > 0;  // odd cell columns, shifted down
-  return false;
-}
-
-// The centre of a cell in maze units.
-inline std::pair<double, double> CellCentre(bool hex, int row, int col, double sqrt3) {
-  if (!hex) return {(col - 1) / 2.0 + 0.625, (row - 1) / 2.0 + 0.625};
-  return {1.0 + 1.5 * ((col - 3) / 4), row * sqrt3 / 4};
-}
+using shape_models::Geometry;
+using shape_models::GeometryOf;
+using shape_models::ItemOf;
+using shape_models::Model;
+using shape_models::ModelOf;
+using shape_models::NamedShape;
+using shape_models::SameShape;
+using shape_models::ShapeModel;
+using shape_models::ShapeName;
+using shape_models::UnknownGeometry;
+using shape_models::UseShape;
 
 // Everything that must hold whenever the game is looked at: returns a description of the
 // first broken rule, or nothing.
@@ -67,11 +61,13 @@ inline std::optional<std::string> BrokenInvariant(const frmTessary& f, const Hea
       if ((t == 0) != (f.mGrid(r, c) == 0)) return "trail and maze disagree on a wall";
     }
   }
-  const bool hex = IsHexGrid(f);
+  const ShapeModel* model = ModelOf(f.GridEntry());
+  if (model == nullptr) return "no model of the maze's shape";
+  if (!shape_models::GridLooksLike(f, *model)) return "the maze is not of its shape's geometry";
   if (!f.mArrived) {
-    if (!IsCell(hex, f.mPlayerRow, f.mPlayerCol)) return "player not on a cell";
+    if (!model->isCell(f.mPlayerRow, f.mPlayerCol)) return "player not on a cell";
     if (f.mTrail.At(f.mPlayerRow, f.mPlayerCol) != 1) return "player's cell not visited";
-    const auto [x, y] = CellCentre(hex, f.mPlayerRow, f.mPlayerCol, f.mTables.mSqrt3);
+    const auto [x, y] = model->centre(f.mPlayerRow, f.mPlayerCol, f.mTables.mSqrt3);
     if (std::abs(x - f.mPlayerX) > 1e-9 || std::abs(y - f.mPlayerY) > 1e-9) {
       return "player's mark is not at the centre of the player's cell";
     }
@@ -89,13 +85,16 @@ inline std::optional<std::string> BrokenAtRest(const HeadlessGame& game) {
   const bool usable = !game.host.IsMinimized() && 3 * 240 <= game.host.InnerHeightTwips();
   if (!usable || f.mGrid.Empty()) return std::nullopt;
   // A usable window at rest shows a finished drawing of a maze in the checked style.
-  if (IsHexGrid(f) != game.host.StyleItemChecked(kStyleHex)) return "the style check is wrong";
+  for (int item = 0; item < f.Shapes().Count(); ++item) {
+    if (game.host.StyleItemChecked(item) != (f.Shapes().At(item) == &f.GridEntry())) {
+      return "the style check is wrong";
+    }
+  }
+  const ShapeModel* model = ModelOf(f.GridEntry());
+  if (model == nullptr) return "no model of the maze's shape";
   if (!game.host.ActionItemEnabled(kActionHint)) return "Hint disabled at rest";
   const std::string prompt = game.host.PromptText();
-  const std::string expected = f.mHintShown   ? ""
-                               : f.mArrived   ? kArrivedPrompt
-                               : IsHexGrid(f) ? kHexPrompt
-                                              : kSquarePrompt;
+  const std::string expected = f.mHintShown ? "" : f.mArrived ? kArrivedPrompt : model->prompt;
   if (prompt != expected) return "prompt '" + prompt + "', expected '" + expected + "'";
   return std::nullopt;
 }

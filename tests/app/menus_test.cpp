@@ -11,13 +11,10 @@
 namespace tessary::testing {
 namespace {
 
-void StartStyle(HeadlessGame& game, bool hex) {
+void StartStyle(HeadlessGame& game, const ShapeEntry& shape) {
   game.Start(kSmallW, kSmallH);
-  if (hex) {
-    game.host.PostStyleClick(kStyleHex);
-    game.RunUntilIdle();
-  }
-  ASSERT_EQ(IsHexGrid(game.form), hex);
+  UseShape(game, shape);
+  ASSERT_TRUE(GridIs(game.form, shape));
 }
 
 void Choose(HeadlessGame& game, int item) {
@@ -27,10 +24,9 @@ void Choose(HeadlessGame& game, int item) {
 
 // One step away from the start cell.
 void WalkOneStep(HeadlessGame& game) {
-  const bool hex = IsHexGrid(game.form);
-  const int d = OpenDirection(game.form, hex);
+  const int d = OpenDirection(game.form);
   ASSERT_GE(d, 0);
-  ASSERT_TRUE(game.Key(KeyFor(hex, d)));
+  ASSERT_TRUE(game.Key(KeyFor(game.form.GridEntry(), d)));
 }
 
 void WalkOut(HeadlessGame& game) {
@@ -39,12 +35,13 @@ void WalkOut(HeadlessGame& game) {
 }
 
 // The trail of a fresh walk on the maze on hand.
-ByteGrid FreshTrail(const frmTessary& f, bool hex) {
+ByteGrid FreshTrail(const frmTessary& f) {
   ByteGrid trail(f.mLastRow, f.mLastCol);
   for (int r = 0; r <= f.mLastRow; ++r) {
     for (int c = 0; c <= f.mLastCol; ++c) trail(r, c) = f.mGrid(r, c) != 0 ? 2 : 0;
   }
-  trail(hex ? 2 : 1, hex ? 3 : 1) = 1;
+  const ShapeModel& model = Model(f.GridEntry());
+  trail(model.firstRow, model.firstCol) = 1;
   return trail;
 }
 
@@ -63,7 +60,7 @@ class CommandTable : public ::testing::TestWithParam<CommandRow> {};
 TEST_P(CommandTable, KeepsWhatItShouldAndRedrawsWhenItShould) {
   const CommandRow& row = GetParam();
   HeadlessGame game;
-  StartStyle(game, false);
+  StartStyle(game, NamedShape("square"));
   WalkOneStep(game);
   const ByteGrid grid = game.form.mGrid;
   const ByteGrid trail = game.form.mTrail;
@@ -111,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(New, StartsANewGameFromTheClockAndForgetsHintAndArrival) {
   HeadlessGame game;
-  StartStyle(game, false);
+  StartStyle(game, NamedShape("square"));
   WalkOut(game);
   Choose(game, kActionHint);
   game.clock.Set(4321.5);
@@ -119,14 +116,14 @@ TEST(New, StartsANewGameFromTheClockAndForgetsHintAndArrival) {
   EXPECT_EQ(game.form.mSeedText, "4321.5");
   EXPECT_FALSE(game.form.mHintShown);
   EXPECT_FALSE(game.form.mArrived);
-  EXPECT_EQ(game.form.mTrail, FreshTrail(game.form, false));
+  EXPECT_EQ(game.form.mTrail, FreshTrail(game.form));
   EXPECT_EQ(game.host.PromptText(), kSquarePrompt);
-  EXPECT_TRUE(game.Key(KeyFor(false, 1)));  // walking again
+  EXPECT_TRUE(game.Key(KeyFor(game.form.GridEntry(), 1)));  // walking again
 }
 
 TEST(New, InATooSmallWindowOnlyRepeatsThePrompt) {
   HeadlessGame game;
-  StartStyle(game, false);
+  StartStyle(game, NamedShape("square"));
   const ByteGrid grid = game.form.mGrid;
   game.host.PostResize(kSmallW, 40);
   game.RunUntilIdle();
@@ -145,10 +142,10 @@ TEST(New, InATooSmallWindowOnlyRepeatsThePrompt) {
 }
 
 TEST(Hint, IsDrawnAtOnceStopsTheKeysAndComesBackWithEveryRedraw) {
-  for (const bool hex : {false, true}) {
-    SCOPED_TRACE(hex ? "hex" : "square");
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
+    SCOPED_TRACE(shape.toolName);
     HeadlessGame game;
-    StartStyle(game, hex);
+    StartStyle(game, shape);
     WalkOneStep(game);
     const int clears = game.host.clearCount;
     game.host.Dc().SetLogging(true);
@@ -174,7 +171,7 @@ TEST(Hint, IsDrawnAtOnceStopsTheKeysAndComesBackWithEveryRedraw) {
 
 TEST(Hint, AfterArrivalKeepsTheArrivalButThePromptStaysEmpty) {
   HeadlessGame game;
-  StartStyle(game, false);
+  StartStyle(game, NamedShape("square"));
   WalkOut(game);
   Choose(game, kActionHint);
   EXPECT_TRUE(game.form.mArrived);
@@ -186,21 +183,21 @@ TEST(Hint, AfterArrivalKeepsTheArrivalButThePromptStaysEmpty) {
 }
 
 TEST(Clear, AfterArrivalRemovesTrailAndCongratulationAndWalkingStartsAgain) {
-  for (const bool hex : {false, true}) {
-    SCOPED_TRACE(hex ? "hex" : "square");
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
+    SCOPED_TRACE(shape.toolName);
     HeadlessGame game;
-    StartStyle(game, hex);
+    StartStyle(game, shape);
     const std::vector<gdi::Pixel> fresh = Picture(game.host.Dc());
     WalkOut(game);
     Choose(game, kActionHint);
     Choose(game, kActionClear);
     EXPECT_FALSE(game.form.mArrived);
     EXPECT_FALSE(game.form.mHintShown);
-    EXPECT_EQ(game.form.mTrail, FreshTrail(game.form, hex));
-    EXPECT_EQ(game.form.mPlayerRow, hex ? 2 : 1);
-    EXPECT_EQ(game.form.mPlayerCol, hex ? 3 : 1);
+    EXPECT_EQ(game.form.mTrail, FreshTrail(game.form));
+    EXPECT_EQ(game.form.mPlayerRow, Model(shape).firstRow);
+    EXPECT_EQ(game.form.mPlayerCol, Model(shape).firstCol);
     EXPECT_GAME_CONSISTENT(game);
-    EXPECT_EQ(game.host.PromptText(), hex ? kHexPrompt : kSquarePrompt);
+    EXPECT_EQ(game.host.PromptText(), Model(shape).prompt);
     EXPECT_EQ(Picture(game.host.Dc()), fresh);  // the same maze without a trail
     WalkOut(game);
     EXPECT_EQ(game.host.PromptText(), kArrivedPrompt);
@@ -209,7 +206,7 @@ TEST(Clear, AfterArrivalRemovesTrailAndCongratulationAndWalkingStartsAgain) {
 
 TEST(Exit, ErasesTheGameAndEndsTheProgramAtOnce) {
   HeadlessGame game;
-  StartStyle(game, false);
+  StartStyle(game, NamedShape("square"));
   game.host.PostActionClick(kActionExit);
   game.host.PostPaint();
   game.host.PostKey(kKeyDown);
@@ -225,12 +222,12 @@ TEST(Exit, ErasesTheGameAndEndsTheProgramAtOnce) {
 
 TEST(Style, SwitchingMakesANewMazeOfTheOtherShapeAndBack) {
   HeadlessGame game;
-  StartStyle(game, false);
+  StartStyle(game, NamedShape("square"));
   game.host.PostStyleClick(kStyleHex);
   game.RunUntilIdle();
   EXPECT_TRUE(game.host.StyleItemChecked(kStyleHex));
   EXPECT_FALSE(game.host.StyleItemChecked(kStyleSquare));
-  EXPECT_TRUE(IsHexGrid(game.form));
+  EXPECT_TRUE(GridIs(game.form, NamedShape("hex")));
   EXPECT_EQ(game.form.mLastCol % 8, 6);
   EXPECT_EQ(game.form.mCols % 2, 1);
   EXPECT_EQ(game.host.PromptText(), kHexPrompt);
@@ -251,24 +248,24 @@ TEST(Style, SwitchingMakesANewMazeOfTheOtherShapeAndBack) {
   game.RunUntilIdle();
   EXPECT_FALSE(game.host.StyleItemChecked(kStyleHex));
   EXPECT_TRUE(game.host.StyleItemChecked(kStyleSquare));
-  EXPECT_FALSE(IsHexGrid(game.form));
+  EXPECT_TRUE(GridIs(game.form, NamedShape("square")));
   EXPECT_FALSE(game.form.mHintShown);
   EXPECT_EQ(game.host.PromptText(), kSquarePrompt);
 }
 
 TEST(Style, ChangedInATooSmallWindowTheNewShapeComesWithTheLargerWindow) {
   HeadlessGame game;
-  StartStyle(game, false);
+  StartStyle(game, NamedShape("square"));
   game.host.PostResize(kSmallW, 40);
   game.host.PostStyleClick(kStyleHex);
   game.RunUntilIdle();
   ASSERT_TRUE(game.host.StyleItemChecked(kStyleHex));
-  ASSERT_FALSE(IsHexGrid(game.form));
+  ASSERT_TRUE(GridIs(game.form, NamedShape("square")));
   // The square maze on hand is not shown: its keys pass on, Hint and Clear stay disabled.
-  const int d = OpenDirection(game.form, false);
+  const int d = OpenDirection(game.form);
   ASSERT_GE(d, 0);
-  EXPECT_FALSE(game.Key(KeyFor(false, d)));
-  EXPECT_EQ(game.form.mTrail, FreshTrail(game.form, false));
+  EXPECT_FALSE(game.Key(KeyFor(game.form.GridEntry(), d)));
+  EXPECT_EQ(game.form.mTrail, FreshTrail(game.form));
   EXPECT_FALSE(game.host.ActionItemEnabled(kActionHint));
   EXPECT_FALSE(game.host.ActionItemEnabled(kActionClear));
   EXPECT_GAME_CONSISTENT(game);
@@ -276,7 +273,7 @@ TEST(Style, ChangedInATooSmallWindowTheNewShapeComesWithTheLargerWindow) {
   // Large enough again: the new game in the checked style.
   game.host.PostResize(kSmallW, kSmallH);
   game.RunUntilIdle();
-  EXPECT_TRUE(IsHexGrid(game.form));
+  EXPECT_TRUE(GridIs(game.form, NamedShape("hex")));
   EXPECT_EQ(game.host.PromptText(), kHexPrompt);
 }
 

@@ -75,7 +75,7 @@ TEST(MinimalHost, PlaysAGameOnTheHostBaseAsTheHeadlessHostDoes) {
   host.ChooseStyle(kStyleHex);
   host.Run();
   EXPECT_TRUE(host.StyleItemChecked(kStyleHex));
-  EXPECT_TRUE(IsHexGrid(host.Game()));
+  EXPECT_TRUE(GridIs(host.Game(), NamedShape("hex")));
   host.SetActionItemEnabled(7, true);
   EXPECT_FALSE(host.ActionItemEnabled(7));
 

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <ostream>
 #include <string>
 
 #include "app/frm_tessary.h"
@@ -48,18 +49,34 @@ constexpr int kNewW = 260, kNewH = 170;  // the window resized: a new game of an
 SearchLimit Limit() { return SearchLimit::Candidates(5000, 3); }
 
 struct Case {
-  bool hex;
+  const char* toolName;
   bool previousGame;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.toolName << (c.previousGame ? ", a game on hand" : ", no game yet");
+}
+
+// Twelve keys that zigzag down from the first cell, as far as the walls let them.
+int ZigzagKey(const ShapeEntry& shape, int k) {
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      return k % 2 ? kKeyRight : kKeyDown;
+    case Geometry::kHex:
+      return k % 2 ? kKeyDown : kKeyPageDown;
+  }
+  UnknownGeometry();
+}
 
 class NewGameMemory : public ::testing::TestWithParam<Case> {
  protected:
   // Load, and with a previous game show the window at the old size and walk a few steps.
   static void Prepare(HeadlessGame& game, const Case& c) {
     game.form.Form_Load();
-    if (c.hex) {
-      game.host.SetStyleItemChecked(kStyleHex, true);
-      game.host.SetStyleItemChecked(kStyleSquare, false);
+    const ShapeList& shapes = game.form.Shapes();
+    const int checked = ItemOf(shapes, NamedShape(c.toolName));
+    for (int item = 0; item < shapes.Count(); ++item) {
+      game.host.SetStyleItemChecked(item, item == checked);
     }
     if (!c.previousGame) {
       game.host.SetInnerSize(kNewW, kNewH);
@@ -68,9 +85,7 @@ class NewGameMemory : public ::testing::TestWithParam<Case> {
     game.host.SetInnerSize(kOldW, kOldH);
     game.host.PostResize(kOldW, kOldH);
     game.host.RunUntilIdle();
-    for (int k = 0; k < 12; ++k) {
-      game.Key(c.hex ? (k % 2 ? kKeyDown : kKeyPageDown) : (k % 2 ? kKeyRight : kKeyDown));
-    }
+    for (int k = 0; k < 12; ++k) game.Key(ZigzagKey(NamedShape(c.toolName), k));
   }
 
   // The resize that starts the new game, with the n-th allocation from there on failing (0:
@@ -150,10 +165,10 @@ TEST_P(NewGameMemory, EachAllocationFailingLeavesTheGameOnHandOrEndsTheProgram) 
 }
 
 INSTANTIATE_TEST_SUITE_P(StylesAndGames, NewGameMemory,
-                         ::testing::Values(Case{false, true}, Case{false, false}, Case{true, true},
-                                           Case{true, false}),
+                         ::testing::Values(Case{"square", true}, Case{"square", false},
+                                           Case{"hex", true}, Case{"hex", false}),
                          [](const ::testing::TestParamInfo<Case>& param) {
-                           return std::string(param.param.hex ? "Hex" : "Square") +
+                           return std::string(param.param.toolName) + "_" +
                                   (param.param.previousGame ? "GameOnHand" : "NoGameYet");
                          });
 

@@ -8,15 +8,12 @@
 namespace tessary::scene_test {
 namespace {
 
-const char kSquarePrompt[] = "使用方向键走动！";
-const char kHexPrompt[] =
-    "使用Home(左上)、End(左下)、PgUp(右上)、PgDn(右下)、上箭头(向上)、下箭头(向下)键走动。";
 const char kArrived[] = "祝贺走出迷宫！";
 const char kTooSmall[] = "窗口太小！";
 
-void StartIn(HeadlessGame& game, bool hex) {
+void StartIn(HeadlessGame& game, const ShapeEntry& shape) {
   game.Start(kDefaultWidth, kDefaultHeight);
-  if (hex) UseHexStyle(game);
+  UseShape(game, shape);
 }
 
 int CountLines(const std::vector<gdi::Operation>& ops, gdi::COLORREF color) {
@@ -27,15 +24,15 @@ int CountLines(const std::vector<gdi::Operation>& ops, gdi::COLORREF color) {
   return n;
 }
 
-class SceneFinish : public ::testing::TestWithParam<bool> {};
+class SceneFinish : public ::testing::TestWithParam<ShapeEntry> {};
 
 // While the drawing runs the prompt is empty and Hint and Clear are off; the finish redraws the
 // trail (the green entrance line of a fresh walk), sets the walking prompt of the style and
 // turns Hint and Clear on.
 TEST_P(SceneFinish, FinishShowsTheWalkingPromptOfTheStyle) {
-  const bool hex = GetParam();
+  const ShapeEntry& shape = GetParam();
   HeadlessGame game;
-  StartIn(game, hex);
+  StartIn(game, shape);
   StepRecorder recorder(game);
   int busySteps = 0;
   recorder.onStep = [&](std::size_t, HeadlessHost& host) {
@@ -46,7 +43,7 @@ TEST_P(SceneFinish, FinishShowsTheWalkingPromptOfTheStyle) {
   };
   Repaint(game);
   EXPECT_GT(busySteps, 4);
-  EXPECT_EQ(game.host.promptText, hex ? kHexPrompt : kSquarePrompt);
+  EXPECT_EQ(game.host.promptText, Model(shape).prompt);
   EXPECT_TRUE(game.host.ActionItemEnabled(kActionHint));
   EXPECT_TRUE(game.host.ActionItemEnabled(kActionClear));
   EXPECT_FALSE(game.form.mRunning);
@@ -55,17 +52,18 @@ TEST_P(SceneFinish, FinishShowsTheWalkingPromptOfTheStyle) {
   const std::vector<gdi::Operation>& finish = recorder.FinishOps();
   ASSERT_EQ(finish.size(), 1u);
   EXPECT_EQ(finish[0].color, Rgb(game, kPenTrail));
+  const ShapeModel& model = Model(shape);
+  const auto [x, y] = model.centre(model.firstRow, model.firstCol, game.form.mTables.mSqrt3);
   const std::vector<gdi::POINT> entrance =
-      hex ? Projected(game, {{1, 0}, {1, game.form.mTables.mSqrt3 / 2}}, 2)
-          : Projected(game, {{0.625, 0.125}, {0.625, 0.625}}, 2);
+      Projected(game, {{model.entranceX, model.entranceY}, {x, y}}, 2);
   EXPECT_EQ(finish[0].points, entrance);
 }
 
 // With the hint shown a redraw ends with the trail, the hint over it and an empty prompt.
 TEST_P(SceneFinish, HintIsDrawnAgainWithAnEmptyPrompt) {
-  const bool hex = GetParam();
+  const ShapeEntry& shape = GetParam();
   HeadlessGame game;
-  StartIn(game, hex);
+  StartIn(game, shape);
   game.host.PostActionClick(kActionHint);
   game.host.RunUntilIdle();
   ASSERT_TRUE(game.form.mHintShown);
@@ -83,9 +81,9 @@ TEST_P(SceneFinish, HintIsDrawnAgainWithAnEmptyPrompt) {
 
 // After arrival a redraw ends with the congratulation; the hint would take precedence.
 TEST_P(SceneFinish, ArrivalShowsTheCongratulation) {
-  const bool hex = GetParam();
+  const ShapeEntry& shape = GetParam();
   HeadlessGame game;
-  StartIn(game, hex);
+  StartIn(game, shape);
   game.form.mArrived = true;
   Repaint(game);
   EXPECT_EQ(game.host.promptText, kArrived);
@@ -95,21 +93,19 @@ TEST_P(SceneFinish, ArrivalShowsTheCongratulation) {
   EXPECT_EQ(game.host.promptText, "");
 }
 
-std::string StyleName(const ::testing::TestParamInfo<bool>& param) {
-  return param.param ? "Hex" : "Square";
-}
-INSTANTIATE_TEST_SUITE_P(Styles, SceneFinish, ::testing::Bool(), StyleName);
+INSTANTIATE_TEST_SUITE_P(Styles, SceneFinish, ::testing::ValuesIn(DefaultShapes().entries),
+                         ShapeName<::testing::TestParamInfo<ShapeEntry>>);
 
 // A chain that the resize handler stops during a row step does not finish: the window stays
 // cleared with the resize's prompt, no mark is drawn and Hint and Clear stay off.
 TEST(SceneStop, StopDuringARowStepLeavesTheWindowAsTheResizeLeftIt) {
   enum class Stop { TooSmall, Minimize };
-  for (const bool hex : {false, true}) {
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
     for (const Stop stop : {Stop::TooSmall, Stop::Minimize}) {
-      SCOPED_TRACE(testing::Message() << (hex ? "hex" : "square")
-                                      << (stop == Stop::TooSmall ? " too small" : " minimised"));
+      SCOPED_TRACE(testing::Message()
+                   << shape.toolName << (stop == Stop::TooSmall ? " too small" : " minimised"));
       HeadlessGame game;
-      StartIn(game, hex);
+      StartIn(game, shape);
       StepRecorder recorder(game);
       bool posted = false;
       recorder.onStep = [&](std::size_t, HeadlessHost& host) {
@@ -143,10 +139,10 @@ TEST(SceneStop, StopDuringARowStepLeavesTheWindowAsTheResizeLeftIt) {
 // A restart in every step of a long series of drawings keeps one chain loop on the stack, and
 // the drawing that is finally let through is the same picture as an undisturbed one.
 TEST(SceneStop, RestartsKeepTheCallDepthBounded) {
-  for (const bool hex : {false, true}) {
-    SCOPED_TRACE(hex ? "hex" : "square");
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
+    SCOPED_TRACE(shape.toolName);
     HeadlessGame game;
-    StartIn(game, hex);
+    StartIn(game, shape);
     Repaint(game);
     const std::vector<gdi::Pixel> undisturbed(
         game.host.Dc().Pixels(),
@@ -169,7 +165,7 @@ TEST(SceneStop, RestartsKeepTheCallDepthBounded) {
     EXPECT_EQ(restarts, 200);
     EXPECT_EQ(game.form.MaxStepDepth(), 1);
     EXPECT_LE(game.host.MaxDeliveryDepth(), 2);
-    EXPECT_EQ(game.host.promptText, hex ? kHexPrompt : kSquarePrompt);
+    EXPECT_EQ(game.host.promptText, Model(shape).prompt);
     const std::vector<gdi::Pixel> restarted(
         game.host.Dc().Pixels(),
         game.host.Dc().Pixels() + game.host.Dc().Width() * game.host.Dc().Height());
@@ -181,7 +177,7 @@ TEST(SceneStop, RestartsKeepTheCallDepthBounded) {
 // when the window comes back, the drawing in the new style lays out a maze of its own shape.
 TEST(SceneLayout, StyleChangedWhileMinimisedGetsAMazeOfItsShape) {
   HeadlessGame game;
-  StartIn(game, false);
+  StartIn(game, NamedShape("square"));
   game.form.mArrived = true;
   game.host.PostMinimize();
   game.host.PostStyleClick(kStyleHex);
@@ -202,17 +198,19 @@ TEST(SceneLayout, StyleChangedWhileMinimisedGetsAMazeOfItsShape) {
 // The layout puts a fresh trail over the new maze: 2 where it is open, 0 where it is solid,
 // and the player's first cell (below the entrance) visited.
 TEST(SceneLayout, NewLayoutResetsTrailAndPlayer) {
-  for (const bool hex : {false, true}) {
-    SCOPED_TRACE(hex ? "hex" : "square");
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
+    SCOPED_TRACE(shape.toolName);
     HeadlessGame game;
-    StartIn(game, hex);
+    StartIn(game, shape);
     const frmTessary& f = game.form;
-    const int startRow = hex ? 2 : 1;
-    const int startCol = hex ? 3 : 1;
+    const ShapeModel& model = Model(shape);
+    const int startRow = model.firstRow;
+    const int startCol = model.firstCol;
+    const auto [x, y] = model.centre(startRow, startCol, f.mTables.mSqrt3);
     EXPECT_EQ(f.mPlayerRow, startRow);
     EXPECT_EQ(f.mPlayerCol, startCol);
-    EXPECT_EQ(f.mPlayerX, hex ? 1.0 : 0.625);
-    EXPECT_EQ(f.mPlayerY, hex ? f.mTables.mSqrt3 / 2 : 0.625);
+    EXPECT_EQ(f.mPlayerX, x);
+    EXPECT_EQ(f.mPlayerY, y);
     ASSERT_EQ(f.mTrail.Rows(), f.mGrid.Rows());
     ASSERT_EQ(f.mTrail.Cols(), f.mGrid.Cols());
     EXPECT_EQ(static_cast<int>(f.mStepStack.size()), f.mCellCount + 1);
@@ -229,7 +227,7 @@ TEST(SceneLayout, NewLayoutResetsTrailAndPlayer) {
 // 532 x 309 pixels, seen at 45 degrees.
 TEST(SceneLayout, ProjectionOfTheDefaultWindow) {
   HeadlessGame game;
-  StartIn(game, false);
+  StartIn(game, NamedShape("square"));
   const frmTessary& f = game.form;
   ASSERT_EQ(f.mCols, 21);
   ASSERT_EQ(f.mRows, 12);
@@ -245,7 +243,7 @@ TEST(SceneLayout, ProjectionOfTheDefaultWindow) {
   EXPECT_DOUBLE_EQ(game.form.CurrentSurface().base, 309);
 
   // Hexagons in the same window: 13 columns, W = 12 * 3 / 2 + 2 + 0.25 / s.
-  UseHexStyle(game);
+  UseShape(game, NamedShape("hex"));
   const double s = std::sqrt(3.0);
   ASSERT_EQ(f.mCols, 13);
   EXPECT_DOUBLE_EQ(f.mMazeWidth, 20 + 0.25 / s);

@@ -66,7 +66,7 @@ class HexSteps : public ::testing::Test {
  protected:
   void SetUp() override {
     game.Start(kDefaultWidth, kDefaultHeight);
-    UseHexStyle(game);
+    UseShape(game, NamedShape("hex"));
     recorder = std::make_unique<StepRecorder>(game);
     Repaint(game);
     // Steps by the phase they were entered with.
@@ -362,8 +362,8 @@ TEST(SquareSteps, FloorStepPaintsOneQuadrilateral) {
 // On a palette display every step draws with palette indices through the game palette, which
 // it selects for the step and gives back afterwards.
 TEST(SceneSteps, PaletteDisplayDrawsThroughTheGamePalette) {
-  for (const bool hex : {false, true}) {
-    SCOPED_TRACE(hex ? "hex" : "square");
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
+    SCOPED_TRACE(shape.toolName);
     HeadlessGame game;
     gdi::DeviceContext& dc = game.host.Dc();
     dc.SetDeviceCaps(gdi::PLANES, 1);
@@ -371,7 +371,7 @@ TEST(SceneSteps, PaletteDisplayDrawsThroughTheGamePalette) {
     dc.SetDeviceCaps(gdi::NUMCOLORS, 20);
     game.Start(kDefaultWidth, kDefaultHeight);
     ASSERT_TRUE(game.form.mUsePalette);
-    if (hex) UseHexStyle(game);
+    UseShape(game, shape);
     StepRecorder recorder(game);
     bool selectedBetweenSteps = false;
     recorder.onStep = [&](std::size_t, HeadlessHost& host) {

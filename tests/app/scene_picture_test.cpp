@@ -16,19 +16,15 @@ gdi::POINT At(HeadlessGame& game, double x, double y, double z) {
 
 // Seen straight from above, the cells around the middle of the picture show their floor: the
 // perspective moves the walls near the middle by much less than the gap to a cell's centre.
-void ExpectFloorAtMiddleCells(HeadlessGame& game, bool hex) {
+void ExpectFloorAtMiddleCells(HeadlessGame& game) {
   const frmTessary& f = game.form;
-  const double s = f.mTables.mSqrt3;
+  const ShapeModel& model = Model(f.GridEntry());
   const double midX = f.mMazeWidth / 2, midY = f.mMazeHeight / 2;
   int checked = 0;
   for (int r = 1; r < f.mLastRow; ++r) {
     for (int c = 1; c < f.mLastCol; ++c) {
-      const bool cell =
-          hex ? r % 2 == 0 && (c - 3) % 4 == 0 && ((c - 3) / 4 % 2 == 0) == (r % 4 == 2)
-              : r % 2 == 1 && c % 2 == 1;
-      if (!cell) continue;
-      const double x = hex ? 1 + (c - 3) * 3 / 8.0 : (c - 1) / 2.0 + 0.625;
-      const double y = hex ? r * s / 4 : (r - 1) / 2.0 + 0.625;
+      if (!model.isCell(r, c)) continue;
+      const auto [x, y] = model.centre(r, c, f.mTables.mSqrt3);
       if (std::abs(x - midX) > 2.5 || std::abs(y - midY) > 2.5) continue;
       ++checked;
       EXPECT_EQ(PixelRgb(game, At(game, x, y, 0)), RoleRgb(game, kFloorColor))
@@ -83,14 +79,14 @@ TEST(ScenePicture, SquareSceneInTheDefaultWindow) {
   game.host.PostTiltChange(0);
   game.host.RunUntilIdle();
   ASSERT_EQ(f.mTilt, 90);
-  ExpectFloorAtMiddleCells(game, false);
+  ExpectFloorAtMiddleCells(game);
 }
 
 // Hexagonal cells at the start tilt.
 TEST(ScenePicture, HexSceneInTheDefaultWindow) {
   HeadlessGame game;
   game.Start(kDefaultWidth, kDefaultHeight);
-  UseHexStyle(game);
+  UseShape(game, NamedShape("hex"));
   const frmTessary& f = game.form;
   const double s = f.mTables.mSqrt3;
   const double topMid = (0.25 / s + 0.5 + 1.5) / 2;  // middle of the top side of an even cell
@@ -120,17 +116,17 @@ TEST(ScenePicture, HexSceneInTheDefaultWindow) {
 
   game.host.PostTiltChange(0);
   game.host.RunUntilIdle();
-  ExpectFloorAtMiddleCells(game, true);
+  ExpectFloorAtMiddleCells(game);
 }
 
 // The same maze drawn twice at the same tilt and size gives the same picture, in both styles:
 // nothing of one drawing is carried into the next but the maze and the trail.
 TEST(ScenePicture, RedrawingTheSameMazeGivesTheSamePicture) {
-  for (const bool hex : {false, true}) {
-    SCOPED_TRACE(hex ? "hex" : "square");
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
+    SCOPED_TRACE(shape.toolName);
     HeadlessGame game;
     game.Start(kDefaultWidth, kDefaultHeight);
-    if (hex) UseHexStyle(game);
+    UseShape(game, shape);
     const gdi::DeviceContext& dc = game.host.Dc();
     const std::vector<gdi::Pixel> first(dc.Pixels(), dc.Pixels() + dc.Width() * dc.Height());
     game.host.PostTiltChange(10);

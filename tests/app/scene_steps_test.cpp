@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 
 #include "render/scene.h"
 #include "scene_support.h"
@@ -28,18 +29,23 @@ std::map<int, int> CountByEntryPhase(const StepRecorder& recorder) {
 }
 
 struct SizeCase {
-  bool hex;
+  const char* toolName;
   int width;
   int height;
 };
+
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << c.toolName << " " << c.width << "x" << c.height;
+}
 
 class SceneSteps : public ::testing::TestWithParam<SizeCase> {};
 
 TEST_P(SceneSteps, ARedrawTakesTheStepsOfItsStyle) {
   const SizeCase c = GetParam();
+  const ShapeEntry& shape = NamedShape(c.toolName);
   HeadlessGame game;
   game.Start(c.width, c.height);
-  if (c.hex) UseHexStyle(game);
+  UseShape(game, shape);
   StepRecorder recorder(game);
   Repaint(game);
 
@@ -47,13 +53,16 @@ TEST_P(SceneSteps, ARedrawTakesTheStepsOfItsStyle) {
   const int R = f.mRows;
   const int C = f.mCols;
   std::map<int, int> expected;
-  if (c.hex) {
-    // layout, templates, R strip steps and the one that finds them done, C \ 2 + 1 outline
-    // steps and the one after, 4R + 1 wall rows and the one that finishes.
-    expected = {{0, 1}, {1, 1}, {2, R + 1}, {3, C / 2 + 2}, {4, 4 * R + 2}};
-  } else {
-    // layout, floor, R + 1 row pairs (the last even row alone) and the one that finishes.
-    expected = {{0, 1}, {1, 1}, {4, R + 2}};
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      // layout, floor, R + 1 row pairs (the last even row alone) and the one that finishes.
+      expected = {{0, 1}, {1, 1}, {4, R + 2}};
+      break;
+    case Geometry::kHex:
+      // layout, templates, R strip steps and the one that finds them done, C \ 2 + 1 outline
+      // steps and the one after, 4R + 1 wall rows and the one that finishes.
+      expected = {{0, 1}, {1, 1}, {2, R + 1}, {3, C / 2 + 2}, {4, 4 * R + 2}};
+      break;
   }
   EXPECT_EQ(CountByEntryPhase(recorder), expected);
   ASSERT_FALSE(recorder.steps.empty());
@@ -65,17 +74,18 @@ TEST_P(SceneSteps, ARedrawTakesTheStepsOfItsStyle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SceneSteps,
-                         ::testing::Values(SizeCase{false, kDefaultWidth, kDefaultHeight},
-                                           SizeCase{true, kDefaultWidth, kDefaultHeight},
-                                           SizeCase{false, 160, 48}, SizeCase{true, 160, 48},
-                                           SizeCase{false, 900, 700}, SizeCase{true, 900, 700}));
+                         ::testing::Values(SizeCase{"square", kDefaultWidth, kDefaultHeight},
+                                           SizeCase{"hex", kDefaultWidth, kDefaultHeight},
+                                           SizeCase{"square", 160, 48}, SizeCase{"hex", 160, 48},
+                                           SizeCase{"square", 900, 700},
+                                           SizeCase{"hex", 900, 700}));
 
 // The steps that only prepare the next kind of step draw nothing: the layout step, the
 // templates, the step after the last strip and the one after the last outline period.
 TEST(SceneSteps, PreparingStepsDrawNothing) {
   HeadlessGame game;
   game.Start(kDefaultWidth, kDefaultHeight);
-  UseHexStyle(game);
+  UseShape(game, NamedShape("hex"));
   StepRecorder recorder(game);
   Repaint(game);
 
@@ -106,14 +116,14 @@ TEST(SceneSteps, PreparingStepsDrawNothing) {
 // A drawing area of zero width or less (a window narrower than the tilt bar) lays out the
 // smallest maze and draws it without any width: nothing is filled, and the run still finishes.
 TEST(SceneSteps, ADrawingAreaWithoutWidthDrawsTheSmallestMaze) {
-  for (const bool hex : {false, true}) {
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
     for (const int width : {16, 10, 0}) {
-      SCOPED_TRACE(testing::Message() << (hex ? "hex" : "square") << " width " << width);
+      SCOPED_TRACE(testing::Message() << shape.toolName << " width " << width);
       HeadlessGame game;
       game.Start(width, kDefaultHeight);
-      if (hex) UseHexStyle(game);
+      UseShape(game, shape);
       const frmTessary& f = game.form;
-      EXPECT_EQ(f.mCols, hex ? 3 : 2);
+      EXPECT_EQ(f.mCols, Model(shape).minCols);
       EXPECT_EQ(f.mRows, 2);
       EXPECT_EQ(f.mScaleX, 0.0);
       EXPECT_FALSE(f.mRunning);
@@ -140,13 +150,13 @@ TEST(SceneSteps, ADrawingAreaWithoutWidthDrawsTheSmallestMaze) {
 // and the prompt's height (16 pixels each), at 90 degrees less the tilt bar's value. 88 x 66
 // is the smallest window that holds the smallest maze of each style.
 TEST(SceneSteps, TheGameProjectsItsDrawingArea) {
-  for (const bool hex : {false, true}) {
-    SCOPED_TRACE(hex ? "hex" : "square");
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
+    SCOPED_TRACE(shape.toolName);
     HeadlessGame game;
     game.Start(88, 66);
-    if (hex) UseHexStyle(game);
+    UseShape(game, shape);
     const frmTessary& f = game.form;
-    ASSERT_EQ(f.mCols, hex ? 3 : 2);
+    ASSERT_EQ(f.mCols, Model(shape).minCols);
     ASSERT_EQ(f.mRows, 2);
     for (const int barValue : {45, 30}) {
       SCOPED_TRACE(testing::Message() << "tilt bar at " << barValue);
@@ -155,8 +165,7 @@ TEST(SceneSteps, TheGameProjectsItsDrawingArea) {
         game.RunUntilIdle();
       }
       const Projection want = SceneProjection(
-          (hex ? HexShape() : SquareShape()).extent(f.mCols, f.mRows, f.mTables.mSqrt3),
-          90 - barValue, 72, 50);
+          shape.cell->extent(f.mCols, f.mRows, f.mTables.mSqrt3), 90 - barValue, 72, 50);
       const Projection got = f.CurrentProjection();
       EXPECT_EQ(got.mazeWidth, want.mazeWidth);
       EXPECT_EQ(got.shiftX, want.shiftX);

@@ -9,8 +9,21 @@
 #include "app/headless_game.h"
 #include "platform/gdi.h"
 #include "render/primitives.h"
+#include "shape_models.h"
 
 namespace tessary::scene_test {
+
+using shape_models::Geometry;
+using shape_models::GeometryOf;
+using shape_models::ItemOf;
+using shape_models::kHexPrompt;
+using shape_models::kSquarePrompt;
+using shape_models::Model;
+using shape_models::NamedShape;
+using shape_models::ShapeModel;
+using shape_models::ShapeName;
+using shape_models::UnknownGeometry;
+using shape_models::UseShape;
 
 // The default window's client area in pixels.
 constexpr int kDefaultWidth = 548;
@@ -70,11 +83,6 @@ class StepRecorder {
 // Repaints a finished game and runs the drawing to its end.
 inline void Repaint(HeadlessGame& game) {
   game.host.PostPaint();
-  game.host.RunUntilIdle();
-}
-
-inline void UseHexStyle(HeadlessGame& game) {
-  game.host.PostStyleClick(kStyleHex);
   game.host.RunUntilIdle();
 }
 

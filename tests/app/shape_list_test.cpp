@@ -79,7 +79,7 @@ TEST(ShapeList, AThirdShapeIsChosenPlayedToTheExitAndLeftForEachOtherAndBack) {
     game.RunUntilIdle();
     EXPECT_EQ(Checked(game.host), Only(other));
     EXPECT_EQ(&f.GridEntry(), shapes.At(other));
-    EXPECT_EQ(IsHexGrid(f), other == kStyleHex);
+    EXPECT_TRUE(GridIs(f, *shapes.At(other)));
     EXPECT_GAME_CONSISTENT(game);
     game.host.PostStyleClick(kTestShape);
     game.RunUntilIdle();

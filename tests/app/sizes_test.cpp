@@ -1,4 +1,4 @@
-// Window sizes from nothing at all to beyond the old 16-bit limits, in both styles.
+// Window sizes from nothing at all to beyond the old 16-bit limits, in every shape.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -17,16 +17,32 @@ struct Size {
 
 void PrintTo(const Size& size, std::ostream* os) { *os << size.w << "x" << size.h; }
 
-class WindowSizes : public ::testing::TestWithParam<std::tuple<Size, bool>> {};
+class WindowSizes : public ::testing::TestWithParam<std::tuple<Size, ShapeEntry>> {};
+
+// The grid of each shape, laid out for the window.
+void ExpectLaidOut(const frmTessary& f, const ShapeEntry& shape) {
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      EXPECT_GE(f.mCols, 2);
+      EXPECT_EQ(f.mLastCol, 2 * f.mCols);
+      EXPECT_EQ(f.mLastRow, 2 * f.mRows);
+      EXPECT_EQ(f.mCellCount, f.mRows * f.mCols);
+      break;
+    case Geometry::kHex:
+      EXPECT_GE(f.mCols, 3);
+      EXPECT_EQ(f.mCols % 2, 1);
+      EXPECT_EQ(f.mLastCol, (f.mCols / 2) * 8 + 6);
+      EXPECT_EQ(f.mLastRow, 4 * f.mRows);
+      EXPECT_EQ(f.mCellCount, f.mRows * f.mCols - f.mCols / 2);
+      break;
+  }
+}
 
 TEST_P(WindowSizes, StartWalkAndResizeWithoutFault) {
-  const auto [size, hex] = GetParam();
+  const auto& [size, shape] = GetParam();
   HeadlessGame game;
   game.Start(size.w, size.h);
-  if (hex) {
-    game.host.PostStyleClick(kStyleHex);
-    game.RunUntilIdle();
-  }
+  UseShape(game, shape);
   const frmTessary& f = game.form;
   EXPECT_EQ(f.mPhase, kPhaseIdle);
   EXPECT_FALSE(f.mRunning);
@@ -39,20 +55,10 @@ TEST_P(WindowSizes, StartWalkAndResizeWithoutFault) {
     EXPECT_TRUE(AllBackground(game.host.Dc()));
     return;
   }
-  EXPECT_EQ(game.host.PromptText(), hex ? kHexPrompt : kSquarePrompt);
+  EXPECT_EQ(game.host.PromptText(), Model(shape).prompt);
   EXPECT_GAME_CONSISTENT(game);
-  if (hex) {
-    EXPECT_GE(f.mCols, 3);
-    EXPECT_EQ(f.mCols % 2, 1);
-    EXPECT_EQ(f.mLastCol, (f.mCols / 2) * 8 + 6);
-    EXPECT_EQ(f.mLastRow, 4 * f.mRows);
-    EXPECT_EQ(f.mCellCount, f.mRows * f.mCols - f.mCols / 2);
-  } else {
-    EXPECT_GE(f.mCols, 2);
-    EXPECT_EQ(f.mLastCol, 2 * f.mCols);
-    EXPECT_EQ(f.mLastRow, 2 * f.mRows);
-    EXPECT_EQ(f.mCellCount, f.mRows * f.mCols);
-  }
+  EXPECT_TRUE(GridIs(f, shape));
+  ExpectLaidOut(f, shape);
   EXPECT_GE(f.mRows, 2);
   EXPECT_EQ(static_cast<int>(f.mStepStack.size()), f.mCellCount + 1);
 
@@ -64,7 +70,7 @@ TEST_P(WindowSizes, StartWalkAndResizeWithoutFault) {
   game.host.PostResize(0, 0);
   game.host.PostResize(size.w, size.h);
   game.RunUntilIdle();
-  EXPECT_EQ(game.host.PromptText(), hex ? kHexPrompt : kSquarePrompt);
+  EXPECT_EQ(game.host.PromptText(), Model(shape).prompt);
   EXPECT_FALSE(f.mArrived);
 }
 
@@ -75,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(
                                          Size{16, 48},   // the bar's width, three prompts high
                                          Size{17, 47}, Size{2000, 48}, Size{48, 2000},
                                          Size{548, 325}),  // the window's initial size
-                       ::testing::Values(false, true)),
-    [](const ::testing::TestParamInfo<std::tuple<Size, bool>>& p) {
+                       ::testing::ValuesIn(DefaultShapes().entries)),
+    [](const ::testing::TestParamInfo<std::tuple<Size, ShapeEntry>>& p) {
       const Size size = std::get<0>(p.param);
-      return std::to_string(size.w) + "x" + std::to_string(size.h) +
-             (std::get<1>(p.param) ? "_Hex" : "_Square");
+      return std::to_string(size.w) + "x" + std::to_string(size.h) + "_" +
+             std::get<1>(p.param).toolName;
     });
 
 TEST(LargeWindow, BeyondTheOld16BitLimitsTheMazeIsLaidOutDrawnAndWalked) {
@@ -103,6 +109,17 @@ TEST(LargeWindow, BeyondTheOld16BitLimitsTheMazeIsLaidOutDrawnAndWalked) {
   game.RunUntilIdle();
   EXPECT_EQ(game.host.PromptText(), kHexPrompt);
   EXPECT_GAME_CONSISTENT(game);
+}
+
+// A key that walks down and away from the entrance.
+int DownKey(const ShapeEntry& shape) {
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      return kKeyDown;
+    case Geometry::kHex:
+      return kKeyPageDown;
+  }
+  UnknownGeometry();
 }
 
 // Sizes past any screen: the framebuffer is held to its largest side and the maze laid out for
@@ -130,15 +147,12 @@ TEST(HugeWindow, TheFramebufferIsHeldToItsLargestSide) {
 // can be had at that size, which the player is told, and the game on hand goes on in it, drawn
 // again as it was.
 TEST(HugeWindow, AFailedAllocationKeepsThePreviousFramebufferAndLayout) {
-  for (const bool hex : {false, true}) {
-    SCOPED_TRACE(hex ? "hex" : "square");
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
+    SCOPED_TRACE(shape.toolName);
     HeadlessGame game;
     game.Start(kSmallW, kSmallH);
-    if (hex) {
-      game.host.PostStyleClick(kStyleHex);
-      game.RunUntilIdle();
-    }
-    game.Key(hex ? kKeyPageDown : kKeyDown);
+    UseShape(game, shape);
+    game.Key(DownKey(shape));
     game.host.PostPaint();  // the game on hand as a redraw shows it
     game.RunUntilIdle();
     const int cols = game.form.mCols, rows = game.form.mRows;
@@ -157,7 +171,7 @@ TEST(HugeWindow, AFailedAllocationKeepsThePreviousFramebufferAndLayout) {
     EXPECT_EQ(game.form.mGrid, grid);
     EXPECT_EQ(game.form.mTrail, trail);
     EXPECT_EQ(Picture(game.host.Dc()), picture);
-    EXPECT_EQ(game.host.PromptText(), hex ? kHexPrompt : kSquarePrompt);
+    EXPECT_EQ(game.host.PromptText(), Model(shape).prompt);
     EXPECT_TRUE(game.host.ActionItemEnabled(kActionHint));
     EXPECT_GAME_CONSISTENT(game);
     // New at that size has no framebuffer for its game either.

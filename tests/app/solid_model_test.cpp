@@ -253,7 +253,7 @@ struct Comparison {
 
 // Compares the finished picture with the model, over the pixels more than one pixel from a
 // change of surface in the model.
-Comparison Compare(HeadlessGame& game, bool hex) {
+Comparison Compare(HeadlessGame& game) {
   const frmTessary& f = game.form;
   const gdi::DeviceContext& dc = game.host.Dc();
   const int width = dc.Width(), height = dc.Height();
@@ -262,10 +262,13 @@ Comparison Compare(HeadlessGame& game, bool hex) {
       static_cast<int>(game.host.InnerWidthPixels() - game.host.TiltWidthTwips() / tpp);
   const double base = game.form.CurrentSurface().base;
   DepthMap map(width, height, f.CurrentProjection(), base);
-  if (hex) {
-    BuildHex(f, map);
-  } else {
-    BuildSquare(f, map);
+  switch (GeometryOf(f.GridEntry())) {
+    case Geometry::kSquare:
+      BuildSquare(f, map);
+      break;
+    case Geometry::kHex:
+      BuildHex(f, map);
+      break;
   }
   Comparison result;
   for (int y = 0; y < height; ++y) {
@@ -305,22 +308,22 @@ struct Window {
 // The default window, full HD, a tall window (deeper than wide: D = H) and a wide one.
 const Window kWindows[] = {{kDefaultWidth, kDefaultHeight}, {1920, 1080}, {500, 900}, {1600, 300}};
 
-class SolidModel : public ::testing::TestWithParam<std::tuple<bool, Window>> {};
+class SolidModel : public ::testing::TestWithParam<std::tuple<ShapeEntry, Window>> {};
 
 // At every tilt the picture is the solid model's: at least 99.8 % of the pixels agree, at most
 // 0.02 % show floor or background where a wall stands (or a face over a top), the tops are not
 // covered (nothing stands above them), and nothing of the maze lies outside the drawing area.
 TEST_P(SolidModel, PictureIsTheSolidMazeAtEveryTilt) {
-  const auto [hex, window] = GetParam();
+  const auto& [shape, window] = GetParam();
   HeadlessGame game;
   game.Start(window.width, window.height);
-  if (hex) UseHexStyle(game);
+  UseShape(game, shape);
   for (int bar = 0; bar <= 60; bar += 5) {
     game.host.PostTiltChange(bar);
     game.RunUntilIdle();
-    const Comparison c = Compare(game, hex);
-    SCOPED_TRACE(testing::Message() << (hex ? "hex " : "square ") << window.width << "x"
-                                    << window.height << " bar " << bar);
+    const Comparison c = Compare(game);
+    SCOPED_TRACE(testing::Message() << shape.toolName << " " << window.width << "x" << window.height
+                                    << " bar " << bar);
     ASSERT_GT(c.compared, 0);
     const double compared = static_cast<double>(c.compared);
     std::string miss;
@@ -342,10 +345,11 @@ TEST_P(SolidModel, PictureIsTheSolidMazeAtEveryTilt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StylesAndWindows, SolidModel,
-                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kWindows)),
-                         [](const ::testing::TestParamInfo<std::tuple<bool, Window>>& p) {
+                         ::testing::Combine(::testing::ValuesIn(DefaultShapes().entries),
+                                            ::testing::ValuesIn(kWindows)),
+                         [](const ::testing::TestParamInfo<std::tuple<ShapeEntry, Window>>& p) {
                            const Window w = std::get<1>(p.param);
-                           return std::string(std::get<0>(p.param) ? "Hex" : "Square") + "_" +
+                           return std::string(std::get<0>(p.param).toolName) + "_" +
                                   std::to_string(w.width) + "x" + std::to_string(w.height);
                          });
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "events_fixture.h"
@@ -13,58 +14,79 @@ namespace tessary::testing {
 namespace {
 
 // A finished game in the chosen style.
-void StartStyle(HeadlessGame& game, bool hex, int w = kSmallW, int h = kSmallH) {
+void StartStyle(HeadlessGame& game, const ShapeEntry& shape, int w = kSmallW, int h = kSmallH) {
   game.Start(w, h);
-  if (hex) {
-    game.host.PostStyleClick(kStyleHex);
-    game.RunUntilIdle();
-  }
+  UseShape(game, shape);
   ASSERT_EQ(game.form.mPhase, kPhaseIdle);
-  ASSERT_EQ(IsHexGrid(game.form), hex);
+  ASSERT_TRUE(GridIs(game.form, shape));
 }
 
-void PutPlayer(frmTessary& f, bool hex, int row, int col) {
+void PutPlayer(frmTessary& f, int row, int col) {
   f.mPlayerRow = row;
   f.mPlayerCol = col;
-  const auto [x, y] = CellCentre(hex, row, col, f.mTables.mSqrt3);
+  const auto [x, y] = Model(f.GridEntry()).centre(row, col, f.mTables.mSqrt3);
   f.mPlayerX = x;
   f.mPlayerY = y;
   f.mTrail(row, col) = 1;
 }
 
+// Where a key leads from an open interior cell, as (row, column) change, or that it beeps.
+struct KeyMove {
+  bool moves;
+  int row, col;
+};
 struct KeyRow {
   int code;
-  // Where the key leads from an open interior cell, as (row, column) change, or beeps.
-  bool squareMoves;
-  int squareRow, squareCol;
-  bool hexMoves;
-  int hexRow, hexCol;
+  KeyMove square, hex;
 };
 
 // The key table: arrows, Home, End, Page Up, Page Down and their keypad twins.
 const KeyRow kKeyTable[] = {
-    {kKeyLeft, true, 0, -2, false, 0, 0},    {kKeyPad1 + 3, true, 0, -2, false, 0, 0},
-    {kKeyRight, true, 0, 2, false, 0, 0},    {kKeyPad1 + 5, true, 0, 2, false, 0, 0},
-    {kKeyUp, true, -2, 0, true, -4, 0},      {kKeyPad1 + 7, true, -2, 0, true, -4, 0},
-    {kKeyDown, true, 2, 0, true, 4, 0},      {kKeyPad1 + 1, true, 2, 0, true, 4, 0},
-    {kKeyHome, false, 0, 0, true, -2, -4},   {kKeyPad1 + 6, false, 0, 0, true, -2, -4},
-    {kKeyEnd, false, 0, 0, true, 2, -4},     {kKeyPad1, false, 0, 0, true, 2, -4},
-    {kKeyPageUp, false, 0, 0, true, -2, 4},  {kKeyPad1 + 8, false, 0, 0, true, -2, 4},
-    {kKeyPageDown, false, 0, 0, true, 2, 4}, {kKeyPad1 + 2, false, 0, 0, true, 2, 4},
+    {kKeyLeft, {true, 0, -2}, {false, 0, 0}},    {kKeyPad1 + 3, {true, 0, -2}, {false, 0, 0}},
+    {kKeyRight, {true, 0, 2}, {false, 0, 0}},    {kKeyPad1 + 5, {true, 0, 2}, {false, 0, 0}},
+    {kKeyUp, {true, -2, 0}, {true, -4, 0}},      {kKeyPad1 + 7, {true, -2, 0}, {true, -4, 0}},
+    {kKeyDown, {true, 2, 0}, {true, 4, 0}},      {kKeyPad1 + 1, {true, 2, 0}, {true, 4, 0}},
+    {kKeyHome, {false, 0, 0}, {true, -2, -4}},   {kKeyPad1 + 6, {false, 0, 0}, {true, -2, -4}},
+    {kKeyEnd, {false, 0, 0}, {true, 2, -4}},     {kKeyPad1, {false, 0, 0}, {true, 2, -4}},
+    {kKeyPageUp, {false, 0, 0}, {true, -2, 4}},  {kKeyPad1 + 8, {false, 0, 0}, {true, -2, 4}},
+    {kKeyPageDown, {false, 0, 0}, {true, 2, 4}}, {kKeyPad1 + 2, {false, 0, 0}, {true, 2, 4}},
 };
 
-class KeyTable : public ::testing::TestWithParam<bool> {};
+// The key's move in `shape`.
+const KeyMove& MoveIn(const KeyRow& key, const ShapeEntry& shape) {
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      return key.square;
+    case Geometry::kHex:
+      return key.hex;
+  }
+  UnknownGeometry();
+}
+
+// A cell of a 300 x 200 window's maze with a cell all round it.
+std::pair<int, int> InteriorCell(const ShapeEntry& shape) {
+  switch (GeometryOf(shape)) {
+    case Geometry::kSquare:
+      return {3, 3};
+    case Geometry::kHex:
+      return {6, 11};
+  }
+  UnknownGeometry();
+}
+
+class KeyTable : public ::testing::TestWithParam<ShapeEntry> {};
 
 TEST_P(KeyTable, EveryKeyIsConsumedAndMovesOrBeepsByStyle) {
-  const bool hex = GetParam();
+  const ShapeEntry& shape = GetParam();
   HeadlessGame game;
-  StartStyle(game, hex, 300, 200);
+  StartStyle(game, shape, 300, 200);
   frmTessary& f = game.form;
   // An interior cell with every side open.
-  const int row = hex ? 6 : 3, col = hex ? 11 : 3;
-  ASSERT_TRUE(IsCell(hex, row, col));
-  for (int d = 0; d < DirectionCount(hex); ++d) {
-    const auto [dc, dr] = Step(f, hex, d);
+  const std::pair<int, int> interior = InteriorCell(shape);
+  const int row = interior.first, col = interior.second;
+  ASSERT_TRUE(Model(shape).isCell(row, col));
+  for (int d = 0; d < DirectionCount(shape); ++d) {
+    const auto [dc, dr] = Step(f, shape, d);
     for (const int k : {1, 2}) {
       f.mGrid(row + k * dr, col + k * dc) = 2;
       f.mTrail(row + k * dr, col + k * dc) = 2;
@@ -76,15 +98,15 @@ TEST_P(KeyTable, EveryKeyIsConsumedAndMovesOrBeepsByStyle) {
   for (const KeyRow& key : kKeyTable) {
     SCOPED_TRACE("key " + std::to_string(key.code));
     f.mTrail = open;
-    PutPlayer(f, hex, row, col);
+    PutPlayer(f, row, col);
     game.host.Dc().ClearLog();
     const int beeps = game.host.beepCount;
-    const bool moves = hex ? key.hexMoves : key.squareMoves;
+    const KeyMove& move = MoveIn(key, shape);
 
     EXPECT_TRUE(game.Key(key.code));
-    if (moves) {
-      EXPECT_EQ(f.mPlayerRow - row, hex ? key.hexRow : key.squareRow);
-      EXPECT_EQ(f.mPlayerCol - col, hex ? key.hexCol : key.squareCol);
+    if (move.moves) {
+      EXPECT_EQ(f.mPlayerRow - row, move.row);
+      EXPECT_EQ(f.mPlayerCol - col, move.col);
       EXPECT_EQ(game.host.beepCount, beeps);
       EXPECT_FALSE(Lines(game.host.Dc()).empty());
       EXPECT_GAME_CONSISTENT(game);  // the mark moved to the centre of the new cell
@@ -112,34 +134,38 @@ TEST_P(KeyTable, EveryKeyIsConsumedAndMovesOrBeepsByStyle) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Styles, KeyTable, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& p) {
-                           return p.param ? std::string("Hex") : std::string("Square");
-                         });
+INSTANTIATE_TEST_SUITE_P(Styles, KeyTable, ::testing::ValuesIn(DefaultShapes().entries),
+                         ShapeName<::testing::TestParamInfo<ShapeEntry>>);
 
 TEST(MoveTest, AtTheStartCellUpBeepsThoughTheEntranceIsAboveIt) {
-  for (const bool hex : {false, true}) {
-    SCOPED_TRACE(hex ? "hex" : "square");
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
+    SCOPED_TRACE(shape.toolName);
     HeadlessGame game;
-    StartStyle(game, hex);
+    StartStyle(game, shape);
     const frmTessary& f = game.form;
     ASSERT_NE(f.mTrail(0, f.mPlayerCol), 0);  // the entrance is open
     std::vector<int> beeping = {kKeyUp, kKeyPad1 + 7};
-    if (hex) beeping.insert(beeping.end(), {kKeyHome, kKeyPageUp, kKeyPad1 + 6, kKeyPad1 + 8});
-    if (!hex) beeping.insert(beeping.end(), {kKeyLeft, kKeyPad1 + 3});
+    switch (GeometryOf(shape)) {
+      case Geometry::kSquare:
+        beeping.insert(beeping.end(), {kKeyLeft, kKeyPad1 + 3});
+        break;
+      case Geometry::kHex:
+        beeping.insert(beeping.end(), {kKeyHome, kKeyPageUp, kKeyPad1 + 6, kKeyPad1 + 8});
+        break;
+    }
     for (const int key : beeping) {
       const int beeps = game.host.beepCount;
       EXPECT_TRUE(game.Key(key)) << key;
       EXPECT_EQ(game.host.beepCount, beeps + 1) << key;
-      EXPECT_EQ(f.mPlayerRow, hex ? 2 : 1);
-      EXPECT_EQ(f.mPlayerCol, hex ? 3 : 1);
+      EXPECT_EQ(f.mPlayerRow, Model(shape).firstRow);
+      EXPECT_EQ(f.mPlayerCol, Model(shape).firstCol);
     }
   }
 }
 
 TEST(MoveTest, TheLeftRightAndTopBordersStayShutEvenWhereTheTrailIsOpen) {
   HeadlessGame game;
-  StartStyle(game, false);
+  StartStyle(game, NamedShape("square"));
   frmTessary& f = game.form;
   struct Row {
     int row, col, key;
@@ -155,7 +181,7 @@ TEST(MoveTest, TheLeftRightAndTopBordersStayShutEvenWhereTheTrailIsOpen) {
   for (const Row& r : rows) {
     SCOPED_TRACE(std::to_string(r.row) + "," + std::to_string(r.col));
     f.mTrail(r.wallRow, r.wallCol) = 2;
-    PutPlayer(f, false, r.row, r.col);
+    PutPlayer(f, r.row, r.col);
     const int beeps = game.host.beepCount;
     EXPECT_TRUE(game.Key(r.key));
     EXPECT_EQ(game.host.beepCount, beeps + 1);
@@ -165,27 +191,27 @@ TEST(MoveTest, TheLeftRightAndTopBordersStayShutEvenWhereTheTrailIsOpen) {
 }
 
 TEST(MoveTest, AClosedWallBeepsAndAnOpeningOutOfTheGridIsRefused) {
-  for (const bool hex : {false, true}) {
-    SCOPED_TRACE(hex ? "hex" : "square");
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
+    SCOPED_TRACE(shape.toolName);
     HeadlessGame game;
-    StartStyle(game, hex);
+    StartStyle(game, shape);
     frmTessary& f = game.form;
-    const int d = OpenDirection(f, hex);
+    const int d = OpenDirection(f);
     ASSERT_GE(d, 0);
-    const auto [dc, dr] = Step(f, hex, d);
+    const auto [dc, dr] = Step(f, shape, d);
     f.mTrail(f.mPlayerRow + dr, f.mPlayerCol + dc) = 0;
     const ByteGrid trail = f.mTrail;
-    EXPECT_TRUE(game.Key(KeyFor(hex, d)));
+    EXPECT_TRUE(game.Key(KeyFor(shape, d)));
     EXPECT_EQ(game.host.beepCount, 1);
     EXPECT_EQ(f.mTrail, trail);
   }
   // A hexagonal cell of the last column with its right-hand side opened by hand: the
   // neighbour would lie beyond the grid, so the move is refused instead of read out of bounds.
   HeadlessGame game;
-  StartStyle(game, true);
+  StartStyle(game, NamedShape("hex"));
   frmTessary& f = game.form;
   const int col = f.mLastCol - 3;
-  PutPlayer(f, true, 2, col);
+  PutPlayer(f, 2, col);
   f.mTrail(3, col + 2) = 2;
   EXPECT_TRUE(game.Key(kKeyPageDown));
   EXPECT_EQ(game.host.beepCount, 1);
@@ -193,26 +219,26 @@ TEST(MoveTest, AClosedWallBeepsAndAnOpeningOutOfTheGridIsRefused) {
 }
 
 TEST(Trail, ForwardBackForwardDrawsGreenYellowGreenAndMarksTheCellLeftAbandoned) {
-  for (const bool hex : {false, true}) {
-    SCOPED_TRACE(hex ? "hex" : "square");
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
+    SCOPED_TRACE(shape.toolName);
     HeadlessGame game;
-    StartStyle(game, hex);
+    StartStyle(game, shape);
     frmTessary& f = game.form;
     const int startRow = f.mPlayerRow, startCol = f.mPlayerCol;
-    const int d = OpenDirection(f, hex);
+    const int d = OpenDirection(f);
     ASSERT_GE(d, 0);
-    const auto [dc, dr] = Step(f, hex, d);
+    const auto [dc, dr] = Step(f, shape, d);
     const int nextRow = startRow + 2 * dr, nextCol = startCol + 2 * dc;
     ASSERT_EQ(f.mTrail(nextRow, nextCol), 2);
     game.host.Dc().SetLogging(true);
 
-    ASSERT_TRUE(game.Key(KeyFor(hex, d)));
+    ASSERT_TRUE(game.Key(KeyFor(shape, d)));
     EXPECT_EQ(f.mPenColor, kPenTrail);
     EXPECT_EQ(f.mTrail(nextRow, nextCol), 1);
     EXPECT_EQ(f.mTrail(startRow, startCol), 1);
 
     // Back onto the start cell, which is on the trail: yellow, and the cell left is abandoned.
-    ASSERT_TRUE(game.Key(KeyFor(hex, Opposite(hex, d))));
+    ASSERT_TRUE(game.Key(KeyFor(shape, Opposite(shape, d))));
     EXPECT_EQ(f.mPenColor, kPenAbandoned);
     EXPECT_EQ(f.mTrail(nextRow, nextCol), 3);
     EXPECT_EQ(f.mTrail(startRow, startCol), 1);
@@ -221,7 +247,7 @@ TEST(Trail, ForwardBackForwardDrawsGreenYellowGreenAndMarksTheCellLeftAbandoned)
     EXPECT_GAME_CONSISTENT(game);
 
     // Forward again: the abandoned cell is visited again.
-    ASSERT_TRUE(game.Key(KeyFor(hex, d)));
+    ASSERT_TRUE(game.Key(KeyFor(shape, d)));
     EXPECT_EQ(f.mPenColor, kPenTrail);
     EXPECT_EQ(f.mTrail(nextRow, nextCol), 1);
 
@@ -238,13 +264,13 @@ TEST(Trail, ForwardBackForwardDrawsGreenYellowGreenAndMarksTheCellLeftAbandoned)
 
 TEST(Trail, ASegmentRunsBetweenTheTwoMarksAtWallTopHeight) {
   HeadlessGame game;
-  StartStyle(game, false);
+  StartStyle(game, NamedShape("square"));
   frmTessary& f = game.form;
-  const int d = OpenDirection(f, false);
+  const int d = OpenDirection(f);
   ASSERT_GE(d, 0);
   const double x1 = f.mPlayerX, y1 = f.mPlayerY;
   game.host.Dc().SetLogging(true);
-  ASSERT_TRUE(game.Key(KeyFor(false, d)));
+  ASSERT_TRUE(game.Key(KeyFor(f.GridEntry(), d)));
   const Surface surface = f.CurrentSurface();
   const gdi::POINT a = ProjectPoint(x1, y1, 2, f.CurrentProjection(), surface.base);
   const gdi::POINT b = ProjectPoint(f.mPlayerX, f.mPlayerY, 2, f.CurrentProjection(), surface.base);
@@ -256,10 +282,10 @@ TEST(Trail, ASegmentRunsBetweenTheTwoMarksAtWallTopHeight) {
 }
 
 TEST(Arrival, TheWayOutDrawsTheLastSegmentShowsTheCongratulationAndStopsTheKeys) {
-  for (const bool hex : {false, true}) {
-    SCOPED_TRACE(hex ? "hex" : "square");
+  for (const ShapeEntry& shape : DefaultShapes().entries) {
+    SCOPED_TRACE(shape.toolName);
     HeadlessGame game;
-    StartStyle(game, hex);
+    StartStyle(game, shape);
     frmTessary& f = game.form;
     const std::vector<int> keys = KeysToExit(f);
     ASSERT_FALSE(keys.empty());
@@ -306,7 +332,7 @@ TEST(Arrival, TheWayOutDrawsTheLastSegmentShowsTheCongratulationAndStopsTheKeys)
 
 TEST(Acceptance, KeysAreIgnoredWithTheHintShownOrDuringADrawing) {
   HeadlessGame game;
-  StartStyle(game, false);
+  StartStyle(game, NamedShape("square"));
   game.host.PostActionClick(kActionHint);
   game.RunUntilIdle();
   ASSERT_TRUE(game.form.mHintShown);
@@ -342,13 +368,13 @@ TEST(Palette, AStepOnAPaletteDisplaySelectsTheGamePaletteAndPutsTheOldOneBack) {
   HeadlessGame game;
   game.host.Dc().SetDeviceCaps(gdi::BITSPIXEL, 8);
   game.host.Dc().SetDeviceCaps(gdi::NUMCOLORS, 20);
-  StartStyle(game, false);
+  StartStyle(game, NamedShape("square"));
   frmTessary& f = game.form;
   ASSERT_TRUE(f.mUsePalette);
-  const int d = OpenDirection(f, false);
+  const int d = OpenDirection(f);
   ASSERT_GE(d, 0);
   game.host.Dc().SetLogging(true);
-  ASSERT_TRUE(game.Key(KeyFor(false, d)));
+  ASSERT_TRUE(game.Key(KeyFor(f.GridEntry(), d)));
   const std::vector<gdi::Operation> lines = Lines(game.host.Dc());
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back().color, gdi::PALETTEINDEX(kPenTrail));
