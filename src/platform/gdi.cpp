@@ -130,6 +130,10 @@ struct DeviceContext::Impl {
     return ToPixel(color & 0x00FFFFFF);
   }
 
+  static bool Contains(const TouchedBox& outer, const TouchedBox& inner) {
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && inner.x1 <= outer.x1 &&
+           inner.y1 <= outer.y1;
+  }
   static long long Area(const TouchedBox& b) {
     return static_cast<long long>(b.x1 - b.x0) * static_cast<long long>(b.y1 - b.y0);
   }
@@ -150,6 +154,9 @@ struct DeviceContext::Impl {
 
   void Touch(const TouchedBox& box) {
     if (box.Empty()) return;
+    // Inside the only box there is, the usual case while a whole picture is drawn: joining
+    // it would give the same one box.
+    if (dirty.size() == 1 && Contains(dirty.front(), box)) return;
     TouchedBox grown = box;
     for (std::size_t i = 0; i < dirty.size();) {
       if (CheapToJoin(dirty[i], grown)) {
