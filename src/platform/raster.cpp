@@ -105,7 +105,7 @@ inline void FillSpan(Pixel* p, std::int64_t n, Pixel color) {
 // of the framebuffer outside the polygon gets the background colour as well, in the same pass:
 // the spans come in increasing order (scanline by scanline, left to right), so the gaps between
 // them, wrapped across the scanline ends, are one stretch of memory each.
-template <bool kOver>
+template <bool kOver, bool kClip = true>
 class SpanWriter {
  public:
   SpanWriter(Pixel* pixels, int width, Pixel color, Pixel background = 0)
@@ -114,8 +114,10 @@ class SpanWriter {
   // Pixels xs to xe - 1 of scanline y, clipped to the framebuffer's width; true when any was
   // written. The box is left to the caller (Include).
   bool Fill(std::int64_t y, std::int64_t xs, std::int64_t xe) {
-    xs = std::max<std::int64_t>(xs, 0);
-    xe = std::min<std::int64_t>(xe, width_);
+    if constexpr (kClip) {
+      xs = std::max<std::int64_t>(xs, 0);
+      xe = std::min<std::int64_t>(xe, width_);
+    }
     if (xs >= xe) return false;
     const std::int64_t start = y * width_ + xs;
     if constexpr (kOver) {
@@ -142,15 +144,20 @@ class SpanWriter {
 
   // Scanlines y0 to y1 - 1 from xs to xe - 1, clipped to the width, into the box.
   void Include(std::int64_t y0, std::int64_t y1, std::int64_t xs, std::int64_t xe) {
-    xMin_ = std::min(xMin_, std::max<std::int64_t>(xs, 0));
-    xMax_ = std::max(xMax_, std::min<std::int64_t>(xe, width_));
+    if constexpr (kClip) {
+      xs = std::max<std::int64_t>(xs, 0);
+      xe = std::min<std::int64_t>(xe, width_);
+    }
+    xMin_ = std::min(xMin_, xs);
+    xMax_ = std::max(xMax_, xe);
     if (yMin_ < 0) yMin_ = y0;
     yMax_ = y1;
   }
 
   // Whether span xs to xe - 1 has a pixel inside the framebuffer's width.
   bool Shows(std::int64_t xs, std::int64_t xe) const {
-    return std::max<std::int64_t>(xs, 0) < std::min<std::int64_t>(xe, width_);
+    if constexpr (kClip) return std::max<std::int64_t>(xs, 0) < std::min<std::int64_t>(xe, width_);
+    return xs < xe;
   }
 
   TouchedBox Box() const {
@@ -297,6 +304,16 @@ void FillEdges(Writer& out, Edge* edges, int edgeCount, std::int64_t yFirst, std
   }
 }
 
+// Whether every corner's x lies from 0 to width. Every span's ends then do too (a crossing's
+// pixel lies between its edge's ends), so the spans need no clipping to the framebuffer's sides.
+inline bool WithinWidth(const POINT* points, int count, int width) {
+  if (points == nullptr) return false;
+  for (int i = 0; i < count; ++i) {
+    if (points[i].x < 0 || points[i].x > width) return false;
+  }
+  return true;
+}
+
 template <class Writer>
 TouchedBox FillPolygonWith(Writer& out, int width, int height, const POINT* points, int count) {
   const std::int64_t size = static_cast<std::int64_t>(width) * height;
@@ -376,6 +393,10 @@ TouchedBox FillPolygonWith(Writer& out, int width, int height, const POINT* poin
 TouchedBox FillPolygonSpans(Pixel* pixels, int width, int height, const POINT* points, int count,
                             Pixel color) {
   if (pixels == nullptr || width <= 0 || height <= 0) return {};
+  if (WithinWidth(points, count, width)) {
+    SpanWriter<false, false> out(pixels, width, color);
+    return FillPolygonWith(out, width, height, points, count);
+  }
   SpanWriter<false> out(pixels, width, color);
   return FillPolygonWith(out, width, height, points, count);
 }
