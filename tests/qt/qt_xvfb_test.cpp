@@ -111,33 +111,47 @@ class XvfbTest : public QObject {
     return shot;
   }
 
-  // Asks a window to close as its close box does: the window manager's WM_DELETE_WINDOW.
+  // Asks a window to close as its close box does: the window manager's WM_DELETE_WINDOW. A
+  // connection the display refuses, on a loaded machine, is tried again; what went wrong is
+  // printed.
   bool SendClose(const QString& window) {
 #ifdef TESSARY_HAVE_XCB
-    xcb_connection_t* c = xcb_connect(display_.toLatin1().constData(), nullptr);
-    if (c == nullptr || xcb_connection_has_error(c)) return false;
-    auto atom = [c](const char* name) {
-      xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-          c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-      const xcb_atom_t a = r != nullptr ? r->atom : 0;
-      std::free(r);
-      return a;
-    };
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = window.toUInt();
-    e.type = atom("WM_PROTOCOLS");
-    e.data.data32[0] = atom("WM_DELETE_WINDOW");
-    e.data.data32[1] = XCB_CURRENT_TIME;
-    // Checked, so that the server has taken the request before this connection goes.
-    xcb_generic_error_t* error =
-        xcb_request_check(c, xcb_send_event_checked(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT,
-                                                    reinterpret_cast<const char*>(&e)));
-    const bool sent = error == nullptr;
-    std::free(error);
-    xcb_disconnect(c);
-    return sent;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      if (attempt > 0) QThread::msleep(200);
+      xcb_connection_t* c = xcb_connect(display_.toLatin1().constData(), nullptr);
+      if (c == nullptr || xcb_connection_has_error(c)) {
+        qWarning("no connection to the display for the close (try %d)", attempt + 1);
+        if (c != nullptr) xcb_disconnect(c);
+        continue;
+      }
+      auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r != nullptr ? r->atom : 0;
+        std::free(r);
+        return a;
+      };
+      xcb_client_message_event_t e{};
+      e.response_type = XCB_CLIENT_MESSAGE;
+      e.format = 32;
+      e.window = window.toUInt();
+      e.type = atom("WM_PROTOCOLS");
+      e.data.data32[0] = atom("WM_DELETE_WINDOW");
+      e.data.data32[1] = XCB_CURRENT_TIME;
+      // Checked, so that the server has taken the request before this connection goes.
+      xcb_generic_error_t* error =
+          xcb_request_check(c, xcb_send_event_checked(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT,
+                                                      reinterpret_cast<const char*>(&e)));
+      const int code = error != nullptr ? error->error_code : 0;
+      std::free(error);
+      xcb_disconnect(c);
+      if (code == 0) return true;
+      // 3 is BadWindow: the window is gone, which trying again does not mend.
+      qWarning("the close to window %s failed with X error %d (try %d)",
+               window.toLatin1().constData(), code, attempt + 1);
+      if (code == 3) return false;
+    }
+    return false;
 #else
     (void)window;
     return false;
@@ -493,7 +507,9 @@ class XvfbTest : public QObject {
 
     QElapsedTimer closing;
     closing.start();
-    QVERIFY(SendClose(window));
+    QVERIFY2(SendClose(window), game.process.state() == QProcess::Running
+                                    ? "the close could not be sent; the game still runs"
+                                    : "the close could not be sent: the game had ended");
     QVERIFY2(game.process.waitForFinished(10000), "the game did not end after the close");
     qInfo("ended %lld ms after the close", static_cast<long long>(closing.elapsed()));
     QCOMPARE(game.process.exitStatus(), QProcess::NormalExit);
