@@ -17,6 +17,15 @@ LOGPALETTE ThreeColours() {
   return p;
 }
 
+// Fills a polygon with a brush of `color`, as the drawing primitives do.
+void FillCorners(DeviceContext& dc, const POINT* corners, int count, COLORREF color) {
+  const HBRUSH b = dc.CreateSolidBrush(color);
+  const HRGN r = dc.CreatePolygonRgn(corners, count, ALTERNATE);
+  dc.FillRgn(r, b);
+  dc.DeleteObject(r);
+  dc.DeleteObject(b);
+}
+
 // Fills kSquare with a brush of `color`; returns the pixel at (2, 2).
 Pixel FillWith(DeviceContext& dc, COLORREF color) {
   const HBRUSH b = dc.CreateSolidBrush(color);
@@ -215,11 +224,7 @@ TEST(DeviceContext, DirtyRectCoversWhatChangedSinceItWasLastTaken) {
 
   FillWith(dc, kRed);                                  // pixels 1..3 x 1..3
   const POINT far[] = {{20, 20}, {30, 20}, {30, 30}};  // outside: touches nothing
-  const HBRUSH b = dc.CreateSolidBrush(kRed);
-  const HRGN r = dc.CreatePolygonRgn(far, 3, ALTERNATE);
-  dc.FillRgn(r, b);
-  dc.DeleteObject(r);
-  dc.DeleteObject(b);
+  FillCorners(dc, far, 3, kRed);
   ASSERT_TRUE(dc.TakeDirtyRect(x, y, w, h));
   EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{1, 1, 3, 3}));
 
@@ -246,11 +251,7 @@ TEST(DeviceContext, DirtyRectCoversWhatChangedSinceItWasLastTaken) {
 // Fills the box [x0, x1) x [y0, y1) with red.
 void FillBox(DeviceContext& dc, int x0, int y0, int x1, int y1) {
   const POINT corners[] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  const HBRUSH b = dc.CreateSolidBrush(kRed);
-  const HRGN r = dc.CreatePolygonRgn(corners, 4, ALTERNATE);
-  dc.FillRgn(r, b);
-  dc.DeleteObject(r);
-  dc.DeleteObject(b);
+  FillCorners(dc, corners, 4, kRed);
 }
 
 TEST(DeviceContext, DirtyBoxesKeepFarApartPiecesApart) {
@@ -306,20 +307,12 @@ TEST(DeviceContext, AClearPutOffLooksDoneToWhateverComesNext) {
        [](DeviceContext& dc) {
          const POINT ring[] = {{-3, -2}, {12, -2}, {12, 9}, {-3, 9}, {-3, -2},
                                {2, 2},   {6, 2},   {6, 5},  {2, 5},  {2, 2}};
-         const HBRUSH b = dc.CreateSolidBrush(kRed);
-         const HRGN r = dc.CreatePolygonRgn(ring, 10, ALTERNATE);
-         dc.FillRgn(r, b);
-         dc.DeleteObject(r);
-         dc.DeleteObject(b);
+         FillCorners(dc, ring, 10, kRed);
        }},
       {"a fill that covers nothing",
        [](DeviceContext& dc) {
          const POINT far[] = {{20, 20}, {30, 20}, {30, 30}};
-         const HBRUSH b = dc.CreateSolidBrush(kRed);
-         const HRGN r = dc.CreatePolygonRgn(far, 3, ALTERNATE);
-         dc.FillRgn(r, b);
-         dc.DeleteObject(r);
-         dc.DeleteObject(b);
+         FillCorners(dc, far, 3, kRed);
        }},
       {"a line",
        [](DeviceContext& dc) {
