@@ -109,6 +109,13 @@ class SeedSearchTest : public ::testing::Test {
   SearchResult Search(const Geometry& g, const std::string& text, SearchLimit limit, Clock& clock) {
     return SearchInto(g, text, limit, clock, grid_, stack_);
   }
+  // A one-thread search of `g` whose clock never moves, so that only `deadline` ends it.
+  SearchResult SearchUntil(const Geometry& g, MonotonicClock& deadline) {
+    FakeClock clock(100.0, 0.0);
+    SearchLimit limit = SearchLimit::Budget(10.0, 1);
+    limit.deadlineClock = &deadline;
+    return Search(g, "43210.55", limit, clock);
+  }
   // A search that `r` reports on, just made into grid_, chose what a one-thread search counted
   // to its candidates chooses: the same digits and maze.
   void ExpectSameAsCounted(const Geometry& g, const std::string& text, const SearchResult& r,
@@ -523,10 +530,7 @@ TEST_F(SeedSearchTest, TheDeadlineStopsAThreadInsideTheCandidateItCarves) {
     std::vector<long long> counts;
     for (long long passAt = 2; passAt <= 14; ++passAt) {
       PassingClock deadline(passAt);
-      FakeClock clock(100.0, 0.0);
-      SearchLimit limit = SearchLimit::Budget(10.0, 1);
-      limit.deadlineClock = &deadline;
-      const SearchResult r = Search(g, "43210.55", limit, clock);
+      const SearchResult r = SearchUntil(g, deadline);
       ASSERT_GE(r.candidates, 1);
       counts.push_back(r.candidates);
       ExpectSameAsCounted(g, "43210.55", r, "deadline at read " + std::to_string(passAt));
@@ -548,10 +552,7 @@ TEST_F(SeedSearchTest, OnASmallGridTheCallerLooksAtTheDeadlineEveryChunkOfCandid
     ASSERT_GT(chunk, 1) << g.cols << " x " << g.rows;
     for (long long passAt = 2; passAt <= 5; ++passAt) {
       PassingClock deadline(passAt);
-      FakeClock clock(100.0, 0.0);
-      SearchLimit limit = SearchLimit::Budget(10.0, 1);
-      limit.deadlineClock = &deadline;
-      const SearchResult r = Search(g, "43210.55", limit, clock);
+      const SearchResult r = SearchUntil(g, deadline);
       EXPECT_EQ(deadline.reads.load(), passAt);
       EXPECT_EQ(r.candidates, 1 + (passAt - 2) * chunk) << g.cols << " x " << g.rows;
       ExpectSameAsCounted(g, "43210.55", r, "deadline at read " + std::to_string(passAt));
