@@ -9,8 +9,6 @@
 
 #include "maze/cells.h"
 #include "maze/grid.h"
-#include "maze/layout.h"
-#include "maze/maze.h"
 #include "maze/tables.h"
 #include "render/primitives.h"
 #include "render/scene.h"

@@ -16,9 +16,7 @@ void frmTessary::Form_Load() {
   mMinimized = false;
   mPhase = kPhaseLayout;
 
-  for (int item = 0; item < shapes_.Count(); ++item) {
-    host_.SetStyleItemChecked(item, item == shapes_.initial);
-  }
+  CheckOnlyStyleItem(shapes_.At(shapes_.initial));
   // Hint and Clear wait for the first complete drawing.
   DisableMazeItems();
 
@@ -205,19 +203,22 @@ void frmTessary::mnuActionItem_Click(int index) {
 void frmTessary::mnuStyleItem_Click(int index) {
   if (mPhase == kPhaseClosing) return;
   // Only an item that is not checked while another is changes the style.
+  const ShapeEntry* chosen = shapes_.At(index);
+  if (chosen == nullptr || host_.StyleItemChecked(index)) return;
   bool otherChecked = false;
-  for (int item = 0; item < shapes_.Count(); ++item) {
-    if (item != index && host_.StyleItemChecked(item)) otherChecked = true;
-  }
-  if (shapes_.At(index) == nullptr || host_.StyleItemChecked(index) || !otherChecked) return;
-  host_.SetStyleItemChecked(index, true);
-  for (int item = 0; item < shapes_.Count(); ++item) {
-    if (item != index) host_.SetStyleItemChecked(item, false);
-  }
+  for (int item = 0; item < shapes_.Count(); ++item) otherChecked |= host_.StyleItemChecked(item);
+  if (!otherChecked) return;
+  CheckOnlyStyleItem(chosen);
   mHintShown = false;
   Form_Resize();
 }
 
 void frmTessary::mnuAbout_Click() { host_.ShowAbout(); }
+
+void frmTessary::CheckOnlyStyleItem(const ShapeEntry* entry) {
+  for (int item = 0; item < shapes_.Count(); ++item) {
+    host_.SetStyleItemChecked(item, shapes_.At(item) == entry);
+  }
+}
 
 }  // namespace tessary

@@ -142,7 +142,9 @@ class frmTessary {
   bool WindowTooSmall() const;
   void LayoutControls();    // txtPrompt and vsrTilt placed in the inner area
   void DisableMazeItems();  // Hint and Clear
-  void EraseGameArrays();   // mGrid, mTrail and mStepStack, on closing
+  // Checks the Style item of `entry` and clears every other.
+  void CheckOnlyStyleItem(const ShapeEntry* entry);
+  void EraseGameArrays();  // mGrid, mTrail and mStepStack, on closing
 
   Host& host_;
   Clock& clock_;

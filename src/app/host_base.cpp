@@ -9,18 +9,23 @@
 namespace tessary {
 namespace {
 
+// Whether a menu has item `index`.
+template <typename Items>
+bool InMenu(const Items& items, int index) {
+  return index >= 0 && static_cast<std::size_t>(index) < items.size();
+}
+
 // Sets a menu's item: false for an index the menu does not have.
 template <typename Items>
 bool SetMenuItem(Items& items, int index, bool value) {
-  if (index < 0 || static_cast<std::size_t>(index) >= items.size()) return false;
+  if (!InMenu(items, index)) return false;
   items[static_cast<std::size_t>(index)] = value;
   return true;
 }
 
 template <typename Items>
 bool MenuItemOn(const Items& items, int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < items.size() &&
-         items[static_cast<std::size_t>(index)];
+  return InMenu(items, index) && items[static_cast<std::size_t>(index)];
 }
 
 }  // namespace
@@ -120,9 +125,7 @@ void HostBase::DeliverActionClick(int index) {
 
 void HostBase::DeliverStyleClick(int index) {
   if (ending_ || form_ == nullptr) return;
-  if (index >= 0 && static_cast<std::size_t>(index) < styleChecked_.size()) {
-    form_->mnuStyleItem_Click(index);
-  }
+  if (InMenu(styleChecked_, index)) form_->mnuStyleItem_Click(index);
   HandlerReturned();
 }
 

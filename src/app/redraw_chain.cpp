@@ -168,10 +168,7 @@ bool frmTessary::NewGameFailed() {
   // The game on hand goes on as the player left it, in its own cell shape.
   mArrived = mWalkArrived;
   mHintShown = mWalkHintShown;
-  if (mGridShape != &StyleShape()) {
-    for (int item = 0; item < shapes_.Count(); ++item)
-      host_.SetStyleItemChecked(item, shapes_.At(item) == mGridShape);
-  }
+  if (mGridShape != &StyleShape()) CheckOnlyStyleItem(mGridShape);
   host_.ShowMessage(kNoMemoryForNewGame);
   // The message box handled events, as a yield does: the chain goes on from the phase they
   // left, which redraws the game on hand.
