@@ -64,14 +64,15 @@ class CarvingGenerator {
   // would give them. Values are drawn in groups of eight, so each returns how many it wrote:
   // count, or up to 7 more (out needs room for count + 8 values: draws past the last order
   // land there). Drawing n and then, from out + n, more gives the orders that one drawing of
-  // all of them gives. The loop is the fastest this processor has (order_draws.h); loops only
-  // are passed in for tests.
+  // all of them gives. The loop is the fastest this processor has (order_draws.h).
   int DrawSquareOrders(std::uint16_t* out, int count) {
     return DrawOrders(ActiveOrderDraws().square, out, count);
   }
   int DrawHexOrders(std::uint16_t* out, int count) {
     return DrawOrders(ActiveOrderDraws().hex, out, count);
   }
+
+ private:
   int DrawOrders(OrderDraw draw, std::uint16_t* out, int count) {
     std::int32_t state[8];
     for (int k = 0; k < 8; ++k) state[k] = g_[(head_ + k) & 7];
@@ -85,7 +86,6 @@ class CarvingGenerator {
     return n;
   }
 
- private:
   std::array<int, 8> g_{};
   int sum_ = 0;
   int head_ = 0;  // where g(0) is kept

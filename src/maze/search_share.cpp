@@ -27,9 +27,10 @@ CandidateBest ExamineCandidateShare(const MazeShape& shape, CandidateCarver& car
   const Deadline deadline{share.clock, share.deadline};
   const CandidateCarver::Abandon abandon{
       [](const void* d) { return static_cast<const Deadline*>(d)->Past(); }, &deadline};
-  // The deadline is read before each chunk (a quarter of a millisecond of carving) and while a
-  // candidate is carved, as on the search's worker threads, and after the first candidate, as
-  // the search's own thread does.
+  // The deadline is read before each chunk (a quarter of a millisecond of carving) and while
+  // every candidate after the first is carved, whatever the grid's size (the search's own
+  // threads carve a small grid's candidates whole instead), and after the first candidate, as
+  // the search's calling thread does.
   for (long long from = share.offset * chunk; from < share.end; from += stride * chunk) {
     const long long to = std::min(share.end, from + chunk);
     SeedDigits digits = CandidateDigits(first, from);

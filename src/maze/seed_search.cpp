@@ -71,15 +71,14 @@ struct Search {
   int rows;
   int cellCount;
   SeedDigits first;
-  long long end;    // one past the last candidate that may be claimed
-  long long chunk;  // what a worker claims at a time
+  long long end;  // one past the last candidate that may be claimed
+  // What a worker claims at a time. More than one is a small grid, whose candidate takes far
+  // less than a chunk's quarter of a millisecond: it is carved whole, and the calling thread
+  // looks at the deadline before every chunk's worth of its claims only. A large grid's
+  // candidates (a chunk of one) are carved looking at the deadline now and then, and every
+  // claim looks at it.
+  long long chunk;
   bool timed;
-  // A candidate of a small grid takes far less than a chunk's quarter of a millisecond: it is
-  // carved whole, and the calling thread looks at the deadline before every chunk's worth of
-  // its claims only. A large grid's candidates are carved looking at the deadline now and then,
-  // and every claim looks at it.
-  bool wholeCarves;
-  long long deadlineLooks;  // the calling thread's claims from one look to the next
   Clock* clock;
   double start;
   double budget;
@@ -105,7 +104,7 @@ struct Search {
     for (long long i = from; i < to; ++i) {
       int pathLength = 0;
       int contactCount = 0;
-      if (!timed || i == 0 || wholeCarves) {
+      if (!timed || i == 0 || chunk > 1) {
         carver.CarveAndScore(digits, pathLength, contactCount);
       } else if (!carver.CarveAndScore(digits, pathLength, contactCount, abandon)) {
         return false;
@@ -128,7 +127,7 @@ struct Search {
     CandidateCarver& carver = *carvers[thread];
     const bool caller = thread == 0 && timed;
     const long long size = caller ? 1 : chunk;
-    const long long looks = caller ? deadlineLooks : 1;
+    const long long looks = caller ? chunk : 1;  // claims from one look to the next
     long long untilLook = 1;
     SeedDigits digits{};
     long long following = -1;  // the candidate whose digits those are, if any
@@ -207,8 +206,6 @@ SearchResult Generate(const MazeShape& shape, const std::string& seedText, ByteG
   search.timed = limit.candidates <= 0;
   search.end = search.timed ? std::numeric_limits<long long>::max() / 2 : limit.candidates;
   search.chunk = SearchChunk(cellCount);
-  search.wholeCarves = search.chunk > 1;
-  search.deadlineLooks = search.chunk;
   search.clock = &clock;
   search.budget = budget;
   search.deadlineClock = limit.deadlineClock != nullptr ? limit.deadlineClock : &SteadyClock();

@@ -172,13 +172,14 @@ gdi::POINT Project(double x, double y, double z, const Projection& view, double 
 #endif
 }
 
+// The rows, when they were kept for this view and base line; else none.
+ProjectionRows* RowsFor(ProjectionRows* rows, const Projection& view, double base) {
+  return rows != nullptr && rows->view == &view && Bits(rows->base) == Bits(base) ? rows : nullptr;
+}
+
 // A point of a surface's drawing, through the step's rows when it keeps them.
 gdi::POINT Project(const Surface& surface, double x, double y, double z, const Projection& view) {
-  ProjectionRows* rows = surface.rows;
-  if (rows != nullptr && (rows->view != &view || Bits(rows->base) != Bits(surface.base))) {
-    rows = nullptr;
-  }
-  return Project(x, y, z, view, surface.base, rows);
+  return Project(x, y, z, view, surface.base, RowsFor(surface.rows, view, surface.base));
 }
 
 }  // namespace
@@ -198,8 +199,7 @@ gdi::POINT ProjectPoint(double x, double y, double z, const Projection& view, do
 
 gdi::POINT ProjectPoint(double x, double y, double z, const Projection& view, double base,
                         ProjectionRows& rows) {
-  const bool same = rows.view == &view && Bits(rows.base) == Bits(base);
-  return Project(x, y, z, view, base, same ? &rows : nullptr);
+  return Project(x, y, z, view, base, RowsFor(&rows, view, base));
 }
 
 void FillQuad(const Surface& surface, const gdi::POINT (&points)[4], int colorIndex) {

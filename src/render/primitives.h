@@ -34,9 +34,6 @@ struct Projection {
 // scaling (shiftY included). It does not depend on x.
 double ProjectedHeight(double y, double z, const Projection& view);
 
-// Where the primitives draw: the window's device context, the colour choice of the game state
-// (palette or colour table) and the base line, the bottom edge of the drawing area in pixels
-// (inner height less the prompt's height), read from the window when the surface is made.
 // The part of the projection that depends only on a point's y and z, its perspective factor and
 // its pixel row, kept for the few such rows that the pieces of one drawing step share:
 // neighbouring pieces share their corners. Made by a step for its view and base line, and
@@ -57,6 +54,9 @@ struct ProjectionRows {
   int next = 0;
 };
 
+// Where the primitives draw: the window's device context, the colour choice of the game state
+// (palette or colour table) and the base line, the bottom edge of the drawing area in pixels
+// (inner height less the prompt's height), read from the window when the surface is made.
 struct Surface {
   gdi::DeviceContext* dc = nullptr;
   bool usePalette = false;
