@@ -47,7 +47,7 @@ void BM_WindowDrawing(benchmark::State& state, const char* toolName, bool before
   tessary::FakeClock clock(36000.5, 1.0);
   tessary::qt::MainWindow window(&clock, tessary::SearchLimit::Candidates(1));
   const tessary::ShapeList& shapes = window.Game().Shapes();
-  const int item = tessary::StyleItemNamed(shapes, toolName);
+  const int item = shapes.ItemNamed(toolName);
   if (item < 0) {
     state.SkipWithError("the game has no shape of that name");
     return;

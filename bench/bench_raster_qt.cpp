@@ -61,7 +61,7 @@ double Area(const gdi::POINT* p, int count) {
 // size. The game is of the shape the tools call `toolName`, which the game's list holds.
 Scene RecordScene(const std::string& toolName, int bucket) {
   tessary::HeadlessGame game;
-  const int item = tessary::StyleItemNamed(game.form.Shapes(), toolName);
+  const int item = game.form.Shapes().ItemNamed(toolName);
   game.Start(kWidth, kHeight);
   tessary::ChooseStyle(game, item);
   gdi::DeviceContext& dc = game.host.Dc();

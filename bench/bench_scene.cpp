@@ -19,7 +19,7 @@ void BM_Scene(benchmark::State& state, const char* toolName) {
   const int height = static_cast<int>(state.range(1));
   const int bar = static_cast<int>(state.range(2));  // the tilt bar's value: 90 - bar degrees
   tessary::HeadlessGame game;
-  const int item = tessary::StyleItemNamed(game.form.Shapes(), toolName);
+  const int item = game.form.Shapes().ItemNamed(toolName);
   if (item < 0) {
     state.SkipWithError("the game has no shape of that name");
     return;

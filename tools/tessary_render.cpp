@@ -131,10 +131,8 @@ Options ParseArguments(int argc, char** argv) {
     const std::string value = argv[++i];
 
     if (arg == "--style") {
-      const tessary::ShapeList& shapes = tessary::DefaultShapes();
-      const tessary::ShapeEntry* shape = shapes.Named(value);
-      if (shape == nullptr) Fail("--style is square or hex, not " + Quoted(value));
-      options.style = static_cast<int>(shape - shapes.entries.data());
+      options.style = tessary::DefaultShapes().ItemNamed(value);
+      if (options.style < 0) Fail("--style is square or hex, not " + Quoted(value));
       style = true;
     } else if (arg == "--size") {
       const std::size_t x = value.find('x');

@@ -38,10 +38,15 @@ struct ShapeList {
   }
   // The entry whose tool name is `name`, or null.
   const ShapeEntry* Named(std::string_view name) const {
-    for (const ShapeEntry& entry : entries) {
-      if (name == entry.toolName) return &entry;
+    const int item = ItemNamed(name);
+    return item < 0 ? nullptr : &entries[static_cast<std::size_t>(item)];
+  }
+  // The Style item of the entry whose tool name is `name`, or -1.
+  int ItemNamed(std::string_view name) const {
+    for (int item = 0; item < Count(); ++item) {
+      if (name == entries[static_cast<std::size_t>(item)].toolName) return item;
     }
-    return nullptr;
+    return -1;
   }
 };
 
