@@ -145,9 +145,11 @@ TEST(ProjectPoint, EveryInstructionSetGivesTheSamePoints) {
     }
     const POINT want = variants[0].project(x, y, z, view, base, nullptr);
     for (const ProjectPointVariant& v : variants) {
-      // Worked out whole, then through kept rows: made there, then taken from there.
+      // Worked out whole (the baseline's whole is `want` itself), then through kept rows: made
+      // there, then taken from there.
       ProjectionRows rows(view, base);
       for (ProjectionRows* through : {static_cast<ProjectionRows*>(nullptr), &rows, &rows}) {
+        if (through == nullptr && &v == &variants[0]) continue;
         const POINT got = v.project(x, y, z, view, base, through);
         ASSERT_EQ(got, want) << v.name << " at (" << x << ", " << y << ", " << z << ") base "
                              << base << " round " << i << (through ? " with rows" : "");

@@ -236,28 +236,30 @@ class BindMount {
 // whose temporary file could not be renamed or removed again: refused before the work, as an
 // unwritable one is, with the system's reason, leaving nothing behind.
 TEST(ToolOutput, RenderRefusesATargetThatCannotBeReplaced) {
+  enum class Guard { kAppendOnlyFile, kAppendOnlyFolder, kMount };
   struct Case {
     const char* label;
     bool earlier;
     int reason;
+    Guard guard;  // what stands in the way
   };
   int tried = 0;
-  for (const Case& c : {Case{"an append-only file", true, EPERM},
-                        Case{"an append-only folder, a file there", true, EPERM},
-                        Case{"an append-only folder, no file", false, EPERM},
-                        Case{"a file mounted on the target", true, EBUSY}}) {
+  for (const Case& c :
+       {Case{"an append-only file", true, EPERM, Guard::kAppendOnlyFile},
+        Case{"an append-only folder, a file there", true, EPERM, Guard::kAppendOnlyFolder},
+        Case{"an append-only folder, no file", false, EPERM, Guard::kAppendOnlyFolder},
+        Case{"a file mounted on the target", true, EBUSY, Guard::kMount}}) {
     SCOPED_TRACE(c.label);
     const Target t(c.earlier);
-    const std::string label = c.label;
     std::optional<AppendOnly> appendOnly;
     std::optional<BindMount> mount;
     const fs::path source = t.dir / "source.png";
-    if (label.find("mounted") != std::string::npos) {
+    if (c.guard == Guard::kMount) {
       std::ofstream(source, std::ios::binary) << kEarlier;
       mount.emplace(source, t.file);
       if (!mount->Set()) continue;
     } else {
-      appendOnly.emplace(label.find("folder") != std::string::npos ? t.shots : t.file);
+      appendOnly.emplace(c.guard == Guard::kAppendOnlyFolder ? t.shots : t.file);
       if (!appendOnly->Set()) continue;
     }
     ++tried;

@@ -2,9 +2,7 @@
 // draws the marks with that density's pen; a WM_DPICHANGED to another density keeps the inner
 // size in twips and the game, and the marks are drawn again with the new density's pen.
 // Usage: density_check START_DPI NEW_DPI; prints what it saw and exits 0 when all holds.
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 

@@ -1,8 +1,6 @@
 // The Windows prompt line in a window narrower than its text: at an inner width of 300 pixels
 // the hexagonal prompt shows its beginning, the first character at the line's left edge.
 // Usage: prompt_check; prints what it saw and exits 0 when all holds.
-#include <chrono>
-#include <cstdio>
 #include <string>
 
 #include "app/host.h"
