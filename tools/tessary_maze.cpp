@@ -74,7 +74,7 @@ const std::string& Required(const Options& options, const std::string& key) {
 
 long long ParseInteger(const std::string& text, const std::string& key) {
   const std::optional<long long> value = ParseWholeNumber(text);
-  if (!value && !text.empty() && text.find_first_not_of("0123456789") == std::string::npos) {
+  if (!value && tools::AllDigits(text)) {
     throw UsageError{"--" + key + " " + text + " is too large"};
   }
   if (!value) {

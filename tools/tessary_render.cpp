@@ -142,11 +142,9 @@ Options ParseArguments(int argc, char** argv) {
       const auto h = x == std::string::npos
                          ? std::nullopt
                          : tessary::ParseWholeNumber(std::string_view(value).substr(x + 1));
-      const auto digits = [](std::string_view part) {
-        return !part.empty() && part.find_first_not_of("0123456789") == std::string_view::npos;
-      };
-      const bool numbers = x != std::string::npos && digits(std::string_view(value).substr(0, x)) &&
-                           digits(std::string_view(value).substr(x + 1));
+      const bool numbers = x != std::string::npos &&
+                           tessary::tools::AllDigits(std::string_view(value).substr(0, x)) &&
+                           tessary::tools::AllDigits(std::string_view(value).substr(x + 1));
       if ((!w || !h) && !numbers) Fail("--size is WIDTHxHEIGHT in pixels, not " + Quoted(value));
       // Digits past what a number holds are too large as well.
       const long long width = w.value_or(kMaxSidePx + 1LL);

@@ -1,4 +1,5 @@
-// What the command-line tools share: the search's bounds and how an argument is echoed.
+// What the command-line tools share: the search's bounds, how a number too large is told, and
+// how an argument is echoed.
 #pragma once
 
 #include <string>
@@ -11,6 +12,11 @@ namespace tessary::tools {
 // The most candidates a seed search may be asked for, and the longest budget.
 inline constexpr long long kMaxCandidates = kMaxCountedCandidates;
 inline constexpr double kMaxBudgetSeconds = 60.0;
+
+// Whether `text` is decimal digits only, one or more: a number, if perhaps too large for one.
+inline bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
 
 // The length of the well-formed UTF-8 sequence at the start of `s` (code points up to U+10FFFF,
 // no surrogates, no overlong forms), or 0 when it does not start with one.
