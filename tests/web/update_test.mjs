@@ -9,6 +9,7 @@
 // builds then do not link), a changed index.html, and the service worker written for it by the
 // build's own script.
 import { spawn, spawnSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
@@ -221,6 +222,21 @@ export async function updateChecks({ pageDir, chromium, workDir, sourceDir, args
       const e = document.querySelector('#update');
       return e && e.textContent !== '' ? e.textContent : false;
     }, { timeout: 5000, polling: 50 }).then((h) => h.jsonValue()).catch(() => '');
+    // The page of the old build still gets that build's files once the browser has stopped the
+    // idle service worker, which keeps no memory from one start to the next.
+    const cdp = await p.target().createCDPSession();
+    await cdp.send('ServiceWorker.enable');
+    await cdp.send('ServiceWorker.stopAllWorkers');
+    const oldModule = crypto.createHash('sha256')
+      .update(fs.readFileSync(path.join(oldDir, 'tessary.wasm'))).digest('hex');
+    const fetched = await p.evaluate(async () => {
+      const body = await (await fetch('tessary.wasm')).arrayBuffer();
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', body));
+      return Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('');
+    });
+    check(fetched === oldModule,
+          'updates: a page of the old build gets its own module after the service worker was stopped');
+    await cdp.detach();
     await p.reload();
     const second = await build();
     if (process.env.TESSARY_DEBUG) console.log(said, await cacheNames(), await p.evaluate(async () => {
